@@ -1,0 +1,23 @@
+#include "content/builtin/builtin_image.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace mode13 {
+
+namespace {
+
+constexpr std::array<std::uint8_t, kPayloadSize> kBuiltinPayload = {
+#include "builtin_payload.inc"
+};
+
+}  // namespace
+
+ContentImage builtin_image() {
+  ContentImage image;
+  std::memcpy(image.data(), &kImageHeader, kImageHeaderSize);
+  std::copy(kBuiltinPayload.begin(), kBuiltinPayload.end(), image.begin() + kImageHeaderSize);
+  return image;
+}
+
+}  // namespace mode13

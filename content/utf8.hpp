@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace mode13 {
+
+// Decodes the UTF-8 sequence at `pos` and moves `pos` past it. Gives nullopt, leaving `pos` where
+// it was, for a malformed sequence: a stray continuation byte, a truncated or overlong sequence, a
+// surrogate or a value above U+10FFFF.
+std::optional<char32_t> next_code_point(std::string_view text, std::size_t& pos);
+
+}  // namespace mode13

@@ -1,0 +1,66 @@
+#include "host/headless/frame_list.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+namespace mode13::host {
+
+namespace {
+
+bool parse_frame(std::string_view s, std::uint64_t& out) {
+  if (s.empty() || s.size() > 12) return false;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && out >= 1;
+}
+
+}  // namespace
+
+std::optional<FrameList> FrameList::parse(std::string_view text, std::string& error) {
+  FrameList list;
+  std::size_t pos = 0;
+  while (true) {
+    const std::size_t comma = text.find(',', pos);
+    const std::string_view item =
+        text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+    const std::size_t dash = item.find('-');
+    Range r{};
+    const bool ok = dash == std::string_view::npos
+                        ? parse_frame(item, r.first) && (r.last = r.first, true)
+                        : parse_frame(item.substr(0, dash), r.first) &&
+                              parse_frame(item.substr(dash + 1), r.last);
+    if (!ok) {
+      error = "'" + std::string(item) + "' is not a frame number (1 or more) or a range A-B";
+      return std::nullopt;
+    }
+    if (r.last < r.first) {
+      error = "range '" + std::string(item) + "' ends before it starts";
+      return std::nullopt;
+    }
+    list.ranges_.push_back(r);
+    if (comma == std::string_view::npos) break;
+    pos = comma + 1;
+  }
+  std::sort(list.ranges_.begin(), list.ranges_.end(),
+            [](const Range& a, const Range& b) { return a.first < b.first; });
+  std::vector<Range> merged;
+  for (const Range& r : list.ranges_) {
+    if (!merged.empty() && r.first <= merged.back().last + 1)
+      merged.back().last = std::max(merged.back().last, r.last);
+    else
+      merged.push_back(r);
+  }
+  list.ranges_ = std::move(merged);
+  return list;
+}
+
+bool FrameList::contains(std::uint64_t frame) const {
+  const auto it = std::upper_bound(ranges_.begin(), ranges_.end(), frame,
+                                   [](std::uint64_t f, const Range& r) { return f < r.first; });
+  return it != ranges_.begin() && frame <= std::prev(it)->last;
+}
+
+std::uint64_t FrameList::last() const {
+  return ranges_.empty() ? 0 : ranges_.back().last;
+}
+
+}  // namespace mode13::host

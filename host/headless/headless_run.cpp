@@ -1,0 +1,74 @@
+#include "host/headless/headless_run.hpp"
+
+#include <cstdio>
+#include <memory>
+
+#include "frame/show_entry.hpp"
+#include "host/output/atomic_file.hpp"
+#include "host/output/frame_files.hpp"
+#include "host/output/trace_writer.hpp"
+#include "machine/pc/software_pc.hpp"
+
+namespace mode13::host {
+
+namespace {
+
+// Takes the listed refreshes as files, and passes the show's standard output through.
+class HeadlessHost final : public pc::PcHost {
+ public:
+  explicit HeadlessHost(const HeadlessOptions& options) : options_(options) {}
+
+  void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
+    if (!options_.dump_frames.contains(frame)) return;
+    if (!options_.dump_dir.empty()) {
+      const auto bytes = frame_dump(screen);
+      write_file_atomically(frame_file_name(options_.dump_dir, frame, "bin"), bytes.data(),
+                            bytes.size());
+    }
+    if (!options_.png_dir.empty())
+      write_frame_png(frame_file_name(options_.png_dir, frame, "png"), screen, frame);
+  }
+
+  void standard_output(std::uint8_t byte) override { std::fputc(byte, stdout); }
+
+ private:
+  const HeadlessOptions& options_;
+};
+
+}  // namespace
+
+int run_headless(Show& show, const HeadlessOptions& options) {
+  std::unique_ptr<AtomicFile> trace_file;
+  std::unique_ptr<TraceWriter> trace;
+  if (!options.trace_path.empty()) {
+    trace_file = std::make_unique<AtomicFile>(options.trace_path);
+    std::setvbuf(trace_file->stream(), nullptr, _IOFBF, 1 << 16);
+    trace = std::make_unique<TraceWriter>(trace_file->stream());
+  }
+  HeadlessHost host(options);
+  pc::SoftwarePc pc(&host, trace.get());
+  if (options.text_screen) pc.set_text_screen(*options.text_screen);
+  for (pc::Nanos t : options.key_times) pc.schedule_key(t, pc::kSpaceKey);
+  pc.stop_at(options.stop_after);
+
+  show.video = &pc;
+  show.services = &pc;
+  const pc::RunOutcome outcome = pc.run([&show] { run_show(show); });
+  show.video = nullptr;
+  show.services = nullptr;
+  std::fflush(stdout);
+
+  int status = outcome.exit_code;
+  if (outcome.end == pc::RunOutcome::End::stopped) {
+    std::fprintf(stderr, "mode13: the show was still running at %.3f s of show time; stopped\n",
+                 static_cast<double>(options.stop_after) / pc::kNanosPerSecond);
+    status = kStoppedStatus;
+  } else if (options.dump_frames.last() > 0) {
+    // The monitor keeps the last screen: listed refreshes after the exit show it.
+    pc.idle_until(pc::retrace_start_ns(options.dump_frames.last()));
+  }
+  if (trace_file) trace_file->commit();
+  return status;
+}
+
+}  // namespace mode13::host

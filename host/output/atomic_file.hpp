@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace mode13::host {
+
+// An output file written under a temporary name beside its final path and renamed only when it is
+// complete, so that an error never leaves a half-written file behind.
+class AtomicFile {
+ public:
+  explicit AtomicFile(std::string path);  // throws std::runtime_error naming the path
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  std::FILE* stream() { return file_; }
+  const std::string& path() const { return path_; }
+
+  // Flushes, closes and renames to the final path; throws std::runtime_error on any failure.
+  void commit();
+
+ private:
+  std::string path_;
+  std::string temp_path_;
+  std::FILE* file_ = nullptr;
+};
+
+// Writes `size` bytes to `path` through an AtomicFile.
+void write_file_atomically(const std::string& path, const void* data, std::size_t size);
+
+}  // namespace mode13::host

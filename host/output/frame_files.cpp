@@ -1,0 +1,51 @@
+#include "host/output/frame_files.hpp"
+
+#include <array>
+#include <cstdio>
+
+#include "host/output/png_writer.hpp"
+#include "machine/pc/vga/render.hpp"
+
+namespace mode13::host {
+
+std::vector<std::uint8_t> frame_dump(const pc::VgaState& vga) {
+  std::vector<std::uint8_t> out;
+  out.reserve(2 + vga.dac.size() + vga.frame_buffer.size());
+  out.push_back(static_cast<std::uint8_t>(vga.mode));
+  out.push_back(vga.sequencer.blanked() ? 1 : 0);
+  out.insert(out.end(), vga.dac.begin(), vga.dac.end());
+  if (vga.mode == pc::VideoMode::graphics) {
+    out.insert(out.end(), vga.frame_buffer.begin(), vga.frame_buffer.end());
+  } else {
+    out.insert(out.end(), vga.text_cells.begin(), vga.text_cells.end());
+    out.insert(out.end(), vga.char_generator.begin(), vga.char_generator.end());
+    out.push_back(vga.cursor_row);
+    out.push_back(vga.cursor_column);
+  }
+  return out;
+}
+
+std::string frame_file_name(const std::string& dir, std::uint64_t frame, const char* extension) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/frame-%06llu.%s", static_cast<unsigned long long>(frame),
+                extension);
+  return dir + name;
+}
+
+void write_frame_png(const std::string& path, const pc::VgaState& vga, std::uint64_t frame) {
+  if (vga.mode == pc::VideoMode::graphics) {
+    static const std::array<std::uint8_t, pc::kGraphicsWidth * pc::kGraphicsHeight> kBlack{};
+    std::array<std::uint8_t, 768> palette{};
+    const bool blanked = vga.sequencer.blanked();
+    if (!blanked)
+      for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = pc::dac_to_8bit(vga.dac[i]);
+    write_png_indexed(path, pc::kGraphicsWidth, pc::kGraphicsHeight,
+                      blanked ? std::span<const std::uint8_t>(kBlack) : vga.frame_buffer, palette);
+    return;
+  }
+  pc::RgbImage image;
+  pc::render_rgb(vga, frame, image);
+  write_png_rgb(path, image.width, image.height, image.rgb);
+}
+
+}  // namespace mode13::host

@@ -1,0 +1,26 @@
+#pragma once
+
+// The per-frame files of a headless run: raw dumps of the adapter state and PNGs of what the
+// viewer saw.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/pc/vga/vga_state.hpp"
+
+namespace mode13::host {
+
+// The dump of one refresh: byte 0 the mode (13h or 03h), byte 1 1 if the display is blanked else 0,
+// bytes 2-769 the DAC (256 x 3, 6-bit); then in mode 13h the 64000 frame-buffer bytes, in mode 3
+// the 4000 bytes of text cells, the 8192 character-generator bytes and the cursor row and column.
+std::vector<std::uint8_t> frame_dump(const pc::VgaState& vga);
+
+// frame-NNNNNN.bin or frame-NNNNNN.png (six digits) in `dir`.
+std::string frame_file_name(const std::string& dir, std::uint64_t frame, const char* extension);
+
+// What a viewer saw in refresh `frame`: 320x200 indexed with the DAC as palette in mode 13h,
+// 720x400 RGB in mode 3; black while blanked.
+void write_frame_png(const std::string& path, const pc::VgaState& vga, std::uint64_t frame);
+
+}  // namespace mode13::host

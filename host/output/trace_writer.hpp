@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdio>
+
+#include "machine/pc/trace.hpp"
+
+namespace mode13::host {
+
+// The trace as JSON Lines: one event per line, {"t": show time in ns, "ev": name, fields...}.
+class TraceWriter final : public pc::TraceSink {
+ public:
+  explicit TraceWriter(std::FILE* out) : out_(out) {}
+  void record(const pc::TraceEvent& event) override;
+
+ private:
+  std::FILE* out_;
+};
+
+}  // namespace mode13::host

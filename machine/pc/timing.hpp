@@ -1,0 +1,51 @@
+#pragma once
+
+// The software PC's clock: one integer count of nanoseconds of show time. The time of the k-th
+// event of a periodic source is computed from k, never accumulated, so nothing drifts.
+
+#include <cstdint>
+
+namespace mode13::pc {
+
+using Nanos = std::uint64_t;
+
+inline constexpr Nanos kNanosPerSecond = 1'000'000'000;
+
+// k x num / den without overflow for any k the clock can reach: (den - 1) x num must fit 64 bits.
+constexpr Nanos scale(std::uint64_t k, std::uint64_t num, std::uint64_t den) {
+  return k / den * num + k % den * num / den;
+}
+
+// The dot clock runs at 25.175 MHz; one dot lasts 40000 / 1007 ns. A frame is 800 x 449 dots
+// (70.0863 Hz), and the retrace status bit is set for 2 scan lines (1600 dots) from its start.
+inline constexpr std::uint64_t kDotsPerFrame = 800 * 449;
+inline constexpr std::uint64_t kRetraceDots = 2 * 800;
+
+// Vertical retrace k (k = 1, 2, ...) starts at k x 359200 / 25175000 s.
+constexpr Nanos retrace_start_ns(std::uint64_t k) {
+  return scale(k * kDotsPerFrame, 40000, 1007);
+}
+constexpr Nanos retrace_end_ns(std::uint64_t k) {
+  return scale(k * kDotsPerFrame + kRetraceDots, 40000, 1007);
+}
+
+// The timer's input clock is 1193180 Hz; channel 0 divides it by 65536, so BIOS tick k comes at
+// k x 65536 / 1193180 s (18.2065 Hz).
+inline constexpr std::uint64_t kPitHz = 1'193'180;
+constexpr Nanos tick_ns(std::uint64_t k) {
+  return scale(k, 65536 * kNanosPerSecond / 20, kPitHz / 20);
+}
+
+// The BIOS tick count wraps to 0 after 1800B0h ticks (24 hours), as at midnight.
+inline constexpr std::uint32_t kTicksPerDay = 0x1800B0;
+
+// Bus costs of adapter transfers: an ISA-class adapter moves a byte in 400 ns; the DAC takes 50 ns
+// per colour component. Mode sets, blanking, the keyboard, the speaker and the tick count are free.
+inline constexpr Nanos kVideoMemoryByteNs = 400;
+inline constexpr Nanos kDacComponentNs = 50;
+
+static_assert(tick_ns(1) == 54'925'493);  // 65536 / 1193180 s, rounded down
+static_assert(retrace_start_ns(1) == 14'268'123);
+static_assert(retrace_end_ns(0) == 63'555);
+
+}  // namespace mode13::pc

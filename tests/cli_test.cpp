@@ -1,0 +1,292 @@
+// The programs as a user runs them: mode13 run with its options, and the intro player.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <sstream>
+
+#include "content/builtin/builtin_image.hpp"
+#include "content/content_image.hpp"
+#include "content/shipped.hpp"
+#include "machine/pc/timing.hpp"
+#include "support/process.hpp"
+
+namespace mode13 {
+namespace {
+
+using testing::ProcessResult;
+using testing::TempDir;
+
+const std::string kMode13 = MODE13_BIN_DIR "/mode13";
+const std::string kIntro = MODE13_BIN_DIR "/intro";
+
+ProcessResult mode13_run(std::vector<std::string> args) {
+  args.insert(args.begin(), "run");
+  return testing::run_process(kMode13, args);
+}
+
+struct TraceLine {
+  pc::Nanos t;
+  std::string ev;
+  std::string line;
+};
+
+// One trace line: {"t":N,"ev":"name"} with any number of ,"field":N before the closing brace.
+bool parse_trace_line(const std::string& line, TraceLine& out) {
+  std::size_t pos = 0;
+  const auto literal = [&](const char* text) {
+    const std::size_t n = std::strlen(text);
+    if (line.compare(pos, n, text) != 0) return false;
+    pos += n;
+    return true;
+  };
+  const auto number = [&](pc::Nanos* value) {
+    const std::size_t start = pos;
+    while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos]))) ++pos;
+    if (value && pos > start) *value = std::stoull(line.substr(start, pos - start));
+    return pos > start;
+  };
+  const auto name = [&](std::string* value) {
+    const std::size_t start = pos;
+    while (pos < line.size() &&
+           (std::islower(static_cast<unsigned char>(line[pos])) || line[pos] == '_'))
+      ++pos;
+    if (value) *value = line.substr(start, pos - start);
+    return pos > start;
+  };
+  if (!literal("{\"t\":") || !number(&out.t) || !literal(",\"ev\":\"") || !name(&out.ev) ||
+      !literal("\""))
+    return false;
+  while (literal(",\""))
+    if (!name(nullptr) || !literal("\":") || !number(nullptr)) return false;
+  out.line = line;
+  return literal("}") && pos == line.size();
+}
+
+std::vector<TraceLine> read_trace(const std::string& path) {
+  std::vector<TraceLine> lines;
+  std::istringstream in(testing::read_file(path));
+  for (std::string line; std::getline(in, line);) {
+    TraceLine parsed;
+    EXPECT_TRUE(parse_trace_line(line, parsed)) << line;
+    lines.push_back(parsed);
+  }
+  return lines;
+}
+
+std::size_t index_of(const std::vector<TraceLine>& trace, const std::string& ev) {
+  for (std::size_t i = 0; i < trace.size(); ++i)
+    if (trace[i].ev == ev) return i;
+  return trace.size();
+}
+
+TEST(Cli, RunBuiltinHeadlessWritesOneCarriageReturnAndATrace) {
+  TempDir dir;
+  const ProcessResult r =
+      mode13_run({"builtin", "--headless", "--key-at-second", "5", "--trace", dir / "t.jsonl"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "\r");
+  const auto trace = read_trace(dir / "t.jsonl");
+  ASSERT_FALSE(trace.empty());
+
+  // Every tick at its exact time, counting up from 1; every refresh likewise.
+  std::uint64_t ticks = 0, frames = 0;
+  for (const auto& e : trace) {
+    if (e.ev == "tick") {
+      ++ticks;
+      EXPECT_EQ(e.t, pc::tick_ns(ticks));
+      EXPECT_EQ(e.line, "{\"t\":" + std::to_string(e.t) +
+                            ",\"ev\":\"tick\",\"n\":" + std::to_string(ticks) + "}");
+    } else if (e.ev == "retrace") {
+      ++frames;
+      EXPECT_EQ(e.t, pc::retrace_start_ns(frames));
+    }
+  }
+  EXPECT_GE(ticks, 5 * 18u);
+  for (std::size_t i = 1; i < trace.size(); ++i) ASSERT_LE(trace[i - 1].t, trace[i].t) << i;
+
+  const std::size_t graphics = index_of(trace, "mode");
+  const std::size_t installed = index_of(trace, "handler_installed");
+  const std::size_t restored = index_of(trace, "handler_restored");
+  ASSERT_LT(restored, trace.size());
+  EXPECT_EQ(trace[graphics].line.find("\"mode\":19") != std::string::npos, true);
+  EXPECT_LT(graphics, installed);
+  // Installed before the first refresh that shows graphics.
+  std::size_t first_graphics_frame = graphics + 1;
+  while (trace[first_graphics_frame].ev != "retrace") ++first_graphics_frame;
+  EXPECT_LT(installed, first_graphics_frame);
+  std::size_t text_mode = restored;
+  while (text_mode < trace.size() && trace[text_mode].ev != "mode") ++text_mode;
+  ASSERT_LT(text_mode, trace.size());
+  EXPECT_NE(trace[text_mode].line.find("\"mode\":3"), std::string::npos);
+  bool silenced = false;
+  for (std::size_t i = restored; i < text_mode; ++i) silenced |= trace[i].ev == "speaker_off";
+  EXPECT_TRUE(silenced);
+  EXPECT_EQ(trace.back().line,
+            "{\"t\":" + std::to_string(trace.back().t) + ",\"ev\":\"exit\",\"code\":0}");
+  EXPECT_EQ(trace[trace.size() - 2].line.substr(trace[trace.size() - 2].line.find(",\"ev")),
+            ",\"ev\":\"stdout\",\"byte\":13}");
+  const std::size_t key = index_of(trace, "key_read");
+  ASSERT_LT(key, trace.size());
+  EXPECT_GE(trace[key].t, 5 * pc::kNanosPerSecond);
+  EXPECT_NE(trace[key].line.find("\"scan\":57,\"char\":32"), std::string::npos);
+}
+
+// A frame dump, split into its parts.
+struct Dump {
+  std::string bytes;
+  int mode() const { return static_cast<unsigned char>(bytes[0]); }
+  bool blanked() const { return bytes[1] == 1; }
+  std::string dac() const { return bytes.substr(2, 768); }
+  std::string rest() const { return bytes.substr(770); }
+};
+
+TEST(Cli, DumpsShowThePictureAndTheFinalTextScreen) {
+  TempDir dir;
+  // The key at frame 400; frames 450 and 451 come after the exit.
+  const ProcessResult r =
+      mode13_run({"builtin", "--headless", "--key-at-frame", "400", "--dump-frames", "390,450-451",
+                  "--dump-dir", dir / "bin", "--png-dir", dir / "png"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(testing::list_dir(dir / "bin"),
+            (std::vector<std::string>{"frame-000390.bin", "frame-000450.bin", "frame-000451.bin"}));
+  EXPECT_EQ(testing::list_dir(dir / "png"),
+            (std::vector<std::string>{"frame-000390.png", "frame-000450.png", "frame-000451.png"}));
+
+  auto content = std::make_unique<ShowContent>();
+  read_image(builtin_image(), *content);
+  const Dump picture{testing::read_file(dir / "bin/frame-000390.bin")};
+  ASSERT_EQ(picture.bytes.size(), 2u + 768 + 64000);
+  EXPECT_EQ(picture.mode(), 0x13);
+  EXPECT_FALSE(picture.blanked());
+  EXPECT_EQ(picture.rest(),
+            std::string(content->picture.pixels.begin(), content->picture.pixels.end()));
+  // The entry palette except the cycled range 160-175, which the show rotates every frame.
+  const std::string dac = picture.dac();
+  const Palette& palette = content->picture.palette;
+  EXPECT_EQ(dac.substr(0, 160 * 3), std::string(palette.begin(), palette.begin() + 160 * 3));
+  EXPECT_EQ(dac.substr(176 * 3), std::string(palette.begin() + 176 * 3, palette.end()));
+
+  const Dump text{testing::read_file(dir / "bin/frame-000451.bin")};
+  ASSERT_EQ(text.bytes.size(), 2u + 768 + 4000 + 8192 + 2);
+  EXPECT_EQ(text.mode(), 0x03);
+  const std::string cells = text.rest().substr(0, 4000);
+  const ClosingMessage message = shipped_message();
+  for (int i = 0; i < 64; ++i) {
+    EXPECT_EQ(static_cast<unsigned char>(cells[2 * i]), message[i]) << i;
+    EXPECT_EQ(cells[2 * i + 1], 7) << i;
+  }
+  EXPECT_EQ(text.rest().substr(4000 + 8192), std::string("\0\0", 2));  // cursor at 0,0
+  EXPECT_EQ(testing::read_file(dir / "bin/frame-000450.bin"), text.bytes);
+
+  // The PNGs: 320x200 indexed for graphics, 720x400 RGB for text.
+  const auto png_info = [](const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    EXPECT_NE(f, nullptr) << path;
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, f);
+    png_read_info(png, info);
+    const auto result = std::tuple(png_get_image_width(png, info), png_get_image_height(png, info),
+                                   static_cast<int>(png_get_color_type(png, info)));
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    return result;
+  };
+  EXPECT_EQ(png_info(dir / "png/frame-000390.png"), std::tuple(320u, 200u, PNG_COLOR_TYPE_PALETTE));
+  EXPECT_EQ(png_info(dir / "png/frame-000451.png"), std::tuple(720u, 400u, PNG_COLOR_TYPE_RGB));
+}
+
+TEST(Cli, TheTextScreenOptionGivesTheScreenTheShowFinds) {
+  TempDir dir;
+  testing::write_file(dir / "screen.txt", "A:\\>\xE2\x99\xAA");
+  const ProcessResult r = mode13_run(
+      {"builtin", "--headless", "--text-screen", dir / "screen.txt", "--key-at-second", "1"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "\r");
+}
+
+TEST(Cli, AShowStillRunningAtTheLimitIsStopped) {
+  TempDir dir;
+  const ProcessResult r = mode13_run(
+      {"builtin", "--headless", "--stop-after-seconds", "1.5", "--trace", dir / "t.jsonl"});
+  EXPECT_EQ(r.status, 3);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("1.500 s"), std::string::npos) << r.err;
+  const auto trace = read_trace(dir / "t.jsonl");
+  ASSERT_FALSE(trace.empty());
+  EXPECT_LE(trace.back().t, 1'500'000'000u);
+}
+
+TEST(Cli, BadArgumentsEndBeforeAnythingRuns) {
+  TempDir dir;
+  testing::write_file(dir / "damaged.show", std::string(100, 'x'));
+  const ContentImage image = builtin_image();
+  std::string wrong_version(image.begin(), image.end());
+  wrong_version[8] = 7;
+  testing::write_file(dir / "v7.show", wrong_version);
+  testing::write_file(dir / "file", "");
+  const std::string out = dir / "out";
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{}, "no SOURCE"},
+      {{"builtin", "--frobnicate"}, "unknown option --frobnicate"},
+      {{"builtin", "other"}, "more than one SOURCE"},
+      {{dir / "missing.show"}, "missing.show: cannot open"},
+      {{dir / "damaged.show"}, "damaged.show: neither a content image nor a built intro"},
+      {{dir / "v7.show"}, "v7.show: unsupported format version 7"},
+      {{"builtin", "--key-at-frame", "0"}, "not a frame number"},
+      {{"builtin", "--key-at-second", "soon"}, "not a number of seconds"},
+      {{"builtin", "--stop-after-seconds"}, "needs a value"},
+      {{"builtin", "--dump-frames", "1-", "--dump-dir", out}, "--dump-frames 1-:"},
+      {{"builtin", "--dump-frames", "9-3", "--png-dir", out}, "ends before it starts"},
+      {{"builtin", "--dump-frames", "1"}, "needs --dump-dir or --png-dir"},
+      {{"builtin", "--dump-dir", out}, "need --dump-frames"},
+      {{"builtin", "--dump-frames", "1", "--dump-dir", dir / "file"}, "not a folder"},
+      {{"builtin", "--dump-frames", "1", "--png-dir", dir / "file/sub"}, "cannot create"},
+      {{"builtin", "--dump-frames", "1", "--png-dir", out, "--trace", dir / "no/such/t"},
+       "does not exist or is not writable"},
+      {{"builtin", "--text-screen", dir / "none.txt"}, "none.txt: cannot open"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.begin(), "--headless");
+    const ProcessResult r = mode13_run(args);
+    EXPECT_EQ(r.status, 2) << c.message << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(testing::list_dir(dir.path()),
+            (std::vector<std::string>{"damaged.show", "file", "v7.show"}));
+}
+
+TEST(Cli, TheIntroPlaysItsOwnDataAndMode13FindsIt) {
+  const ProcessResult intro = testing::run_process(kIntro, {});
+  EXPECT_EQ(intro.status, 0) << intro.err;
+  EXPECT_EQ(intro.out, "\r");
+
+  // The player carries exactly one content image, the built-in one.
+  const std::string program = testing::read_file(kIntro);
+  const std::vector<std::uint8_t> bytes(program.begin(), program.end());
+  const auto offset = find_embedded_image(bytes);
+  ASSERT_TRUE(offset);
+  const ContentImage image = builtin_image();
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), bytes.begin() + *offset));
+
+  TempDir dir;
+  const ProcessResult r =
+      mode13_run({kIntro, "--headless", "--key-at-second", "2", "--trace", dir / "t.jsonl"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "\r");
+}
+
+}  // namespace
+}  // namespace mode13

@@ -1,0 +1,45 @@
+#include "tools/common/show_source.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+#include <vector>
+
+#include "content/builtin/builtin_image.hpp"
+#include "content/content_image.hpp"
+
+namespace mode13::tools {
+
+namespace {
+
+std::vector<std::uint8_t> read_whole_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SourceError(path + ": cannot open: " + std::generic_category().message(errno));
+  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  if (in.bad()) throw SourceError(path + ": cannot read");
+  return bytes;
+}
+
+}  // namespace
+
+void load_show_source(const std::string& source, ShowContent& content) {
+  if (source == "builtin") {
+    const ContentImage image = builtin_image();
+    read_image(image, content);
+    return;
+  }
+  const std::vector<std::uint8_t> bytes = read_whole_file(source);
+  try {
+    if (has_image_magic(bytes)) {
+      read_image(bytes, content);
+      return;
+    }
+    const auto offset = find_embedded_image(bytes);
+    if (!offset) throw ImageError("neither a content image nor a built intro");
+    read_image(std::span(bytes).subspan(*offset, kImageSize), content);
+  } catch (const ImageError& e) {
+    throw SourceError(source + ": " + e.what());
+  }
+}
+
+}  // namespace mode13::tools

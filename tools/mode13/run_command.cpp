@@ -1,0 +1,192 @@
+#include "tools/mode13/run_command.hpp"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+#include "content/show.hpp"
+#include "host/headless/headless_run.hpp"
+#include "tools/common/numbers.hpp"
+#include "tools/common/show_source.hpp"
+#include "tools/common/text_screen_file.hpp"
+
+namespace mode13::tools {
+
+const char* const kRunUsage =
+    R"(usage: mode13 run SOURCE [options]
+
+Plays a show. SOURCE is a .show content image, a built intro, or 'builtin'.
+
+  --headless               no window and no sound device; runs as fast as the CPU allows
+  --key-at-frame N         a keystroke (Space) enters the keyboard buffer at the start of
+                           retrace N (frames count from 1); repeatable
+  --key-at-second S        a keystroke (Space) at show time S seconds; repeatable
+  --stop-after-seconds S   stop a show still running at show time S (default 600 headless);
+                           the exit status is then 3
+  --text-screen FILE       the DOS text screen the show finds: up to 25 lines of UTF-8 text
+  --dump-frames LIST       frames to write, like 1-100,250,300-310; frame k is what the monitor
+                           showed in the k-th refresh; frames after the show's exit show its
+                           final screen
+  --dump-dir DIR           write DIR/frame-NNNNNN.bin for the listed frames: mode, blanking,
+                           DAC, then frame buffer or text cells, font and cursor
+  --png-dir DIR            write DIR/frame-NNNNNN.png for the listed frames, as a viewer saw them
+  --trace FILE             write every machine event as JSON Lines with its time in ns
+  --help                   this text
+
+Standard output carries only what the show writes. Exit status: the show's own (0), 2 for bad
+arguments, 3 when stopped at the time limit, 1 when an output cannot be written.
+)";
+
+namespace {
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct RunArgs {
+  std::string source;
+  bool headless = false;
+  host::HeadlessOptions options;
+  std::string text_screen_path;
+  std::string dump_list;
+};
+
+// An output folder must exist or be creatable, and be writable.
+void check_output_dir(const std::string& dir, const char* option) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p(dir);
+  if (fs::exists(p, ec)) {
+    if (!fs::is_directory(p, ec))
+      throw UsageError(std::string(option) + " " + dir + ": not a folder");
+    if (::access(dir.c_str(), W_OK) != 0)
+      throw UsageError(std::string(option) + " " + dir + ": folder is not writable");
+    return;
+  }
+  fs::path parent = p.parent_path();
+  while (!parent.empty() && !fs::exists(parent, ec)) parent = parent.parent_path();
+  const std::string existing = parent.empty() ? "." : parent.string();
+  if (!fs::is_directory(existing, ec) || ::access(existing.c_str(), W_OK) != 0)
+    throw UsageError(std::string(option) + " " + dir + ": cannot create the folder (" + existing +
+                     " is not a writable folder)");
+}
+
+void check_output_file(const std::string& path, const char* option) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec))
+    throw UsageError(std::string(option) + " " + path + ": is a folder");
+  const fs::path parent = fs::path(path).parent_path();
+  const std::string dir = parent.empty() ? "." : parent.string();
+  if (!fs::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) != 0)
+    throw UsageError(std::string(option) + " " + path + ": folder " + dir +
+                     " does not exist or is not writable");
+}
+
+RunArgs parse_run_args(const std::vector<std::string>& args) {
+  RunArgs run;
+  bool stop_given = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::optional<std::string> inline_value;
+    if (arg.rfind("--", 0) == 0) {
+      if (const auto eq = arg.find('='); eq != std::string::npos) {
+        inline_value = arg.substr(eq + 1);
+        arg = arg.substr(0, eq);
+      }
+    }
+    const auto value = [&]() -> std::string {
+      if (inline_value) return *inline_value;
+      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+      return args[++i];
+    };
+    const auto seconds = [&](const std::string& v) {
+      const auto ns = parse_seconds_ns(v);
+      if (!ns) throw UsageError(arg + " " + v + ": not a number of seconds");
+      return *ns;
+    };
+    if (arg == "--headless") {
+      run.headless = true;
+    } else if (arg == "--key-at-frame") {
+      const std::string v = value();
+      const auto n = parse_count(v, 1, 1'000'000'000'000);
+      if (!n) throw UsageError("--key-at-frame " + v + ": not a frame number (1 or more)");
+      run.options.key_times.push_back(pc::retrace_start_ns(*n));
+    } else if (arg == "--key-at-second") {
+      run.options.key_times.push_back(seconds(value()));
+    } else if (arg == "--stop-after-seconds") {
+      run.options.stop_after = seconds(value());
+      stop_given = true;
+    } else if (arg == "--text-screen") {
+      run.text_screen_path = value();
+    } else if (arg == "--dump-frames") {
+      run.dump_list = value();
+    } else if (arg == "--dump-dir") {
+      run.options.dump_dir = value();
+    } else if (arg == "--png-dir") {
+      run.options.png_dir = value();
+    } else if (arg == "--trace") {
+      run.options.trace_path = value();
+    } else if (arg.rfind("-", 0) == 0 && arg != "-") {
+      throw UsageError("unknown option " + arg);
+    } else if (run.source.empty()) {
+      run.source = arg;
+    } else {
+      throw UsageError("more than one SOURCE: " + run.source + " and " + arg);
+    }
+  }
+  (void)stop_given;
+  if (run.source.empty()) throw UsageError("no SOURCE given");
+  const bool any_dir = !run.options.dump_dir.empty() || !run.options.png_dir.empty();
+  if (!run.dump_list.empty()) {
+    std::string error;
+    auto list = host::FrameList::parse(run.dump_list, error);
+    if (!list) throw UsageError("--dump-frames " + run.dump_list + ": " + error);
+    if (!any_dir) throw UsageError("--dump-frames needs --dump-dir or --png-dir");
+    run.options.dump_frames = std::move(*list);
+  } else if (any_dir) {
+    throw UsageError("--dump-dir and --png-dir need --dump-frames");
+  }
+  return run;
+}
+
+}  // namespace
+
+int run_command(const std::vector<std::string>& args) {
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") {
+      std::fputs(kRunUsage, stderr);
+      return 0;
+    }
+  auto show = std::make_unique<Show>();
+  RunArgs run;
+  try {
+    run = parse_run_args(args);
+    load_show_source(run.source, show->content);
+    if (!run.text_screen_path.empty())
+      run.options.text_screen = read_text_screen_file(run.text_screen_path);
+    if (!run.options.dump_dir.empty()) check_output_dir(run.options.dump_dir, "--dump-dir");
+    if (!run.options.png_dir.empty()) check_output_dir(run.options.png_dir, "--png-dir");
+    if (!run.options.trace_path.empty()) check_output_file(run.options.trace_path, "--trace");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mode13 run: %s\n", e.what());
+    return 2;
+  }
+  if (!run.headless)
+    std::fputs("mode13 run: this build has no window host yet; playing headless\n", stderr);
+  try {
+    for (const std::string* dir : {&run.options.dump_dir, &run.options.png_dir})
+      if (!dir->empty()) std::filesystem::create_directories(*dir);
+    return host::run_headless(*show, run.options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mode13 run: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace mode13::tools
