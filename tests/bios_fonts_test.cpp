@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -96,11 +97,11 @@ TEST_P(BiosFonts, OnlyNullSpaceAndNoBreakSpaceAreBlank) {
 
 // A font that stands one glyph in for two characters (▲ drawn as ↑, ═ as ─) shows up here.
 TEST_P(BiosFonts, GlyphsAreDistinct) {
-  std::map<Rows, int> seen;
+  std::map<std::string, int> seen;  // glyph rows as bytes
   for (int code = 0; code < 256; ++code) {
     const Rows g = glyph(GetParam(), code);
     if (blank(g)) continue;
-    const auto [it, inserted] = seen.emplace(g, code);
+    const auto [it, inserted] = seen.emplace(std::string(g.begin(), g.end()), code);
     EXPECT_TRUE(inserted) << std::hex << "codes " << it->second << " and " << code;
   }
 }

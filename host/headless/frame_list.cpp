@@ -28,12 +28,12 @@ std::optional<FrameList> FrameList::parse(std::string_view text, std::string& er
                         ? parse_frame(item, r.first) && (r.last = r.first, true)
                         : parse_frame(item.substr(0, dash), r.first) &&
                               parse_frame(item.substr(dash + 1), r.last);
-    if (!ok) {
-      error = "'" + std::string(item) + "' is not a frame number (1 or more) or a range A-B";
-      return std::nullopt;
-    }
-    if (r.last < r.first) {
-      error = "range '" + std::string(item) + "' ends before it starts";
+    if (!ok || r.last < r.first) {
+      const std::string_view why =
+          ok ? "' ends before it starts" : "' is not a frame number (1 or more) or a range A-B";
+      error.assign(1, '\'');
+      error.append(item.data(), item.size());
+      error.append(why.data(), why.size());
       return std::nullopt;
     }
     list.ranges_.push_back(r);

@@ -125,7 +125,13 @@ void SoftwarePc::complete_transfer_to(Nanos t) {
       t <= x.start
           ? 0
           : std::min<std::size_t>(x.units, static_cast<std::size_t>((t - x.start) / x.unit_ns));
-  for (; x.done < due; ++x.done) x.ring[(x.offset + x.done) % x.ring_size] = x.source[x.done];
+  // At most two contiguous pieces: up to the ring's end, then from its start.
+  while (x.done < due) {
+    const std::size_t at = (x.offset + x.done) % x.ring_size;
+    const std::size_t n = std::min(due - x.done, x.ring_size - at);
+    std::copy_n(x.source + x.done, n, x.ring + at);
+    x.done += n;
+  }
 }
 
 void SoftwarePc::transfer_in(std::uint8_t* ring, std::size_t ring_size, std::size_t offset,
