@@ -19,7 +19,8 @@ std::uint8_t next_script_char(Show& show);
 void rewind_script(Show& show);
 
 // Reads one parameter of the command being carried out into the ParamBuffer and gives its value.
-// A parameter ending in "]" leaves that "]" to be read again; an ending "," is consumed.
+// A parameter ending in "]" leaves that "]" to be read again; an ending "," is consumed. Called by
+// the command operations, inside process_commands and its read allowance.
 std::uint16_t read_param(Show& show);
 
 // The value of the decimal digits at the start of the buffer; 0 when it starts with no digit.

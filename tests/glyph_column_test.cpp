@@ -7,7 +7,6 @@
 #include <span>
 #include <string>
 
-#include "machine/pc/bios_fonts.hpp"
 #include "scroller/colour_map.hpp"
 #include "scroller/fonts.hpp"
 #include "scroller/glyph_column.hpp"
@@ -58,17 +57,6 @@ std::array<std::uint8_t, 8> drawn(const Show& show, int row, std::uint8_t bits) 
   return out;
 }
 
-std::span<const std::uint8_t> rom_table(std::uint8_t selector) {
-  switch (selector) {
-    case 3:
-      return pc::bios_font_8x8;
-    case 2:
-      return pc::bios_font_8x14;
-    default:
-      return pc::bios_font_8x16;
-  }
-}
-
 TEST(GlyphColumn, EachFontAndHeightFillsItsColumnRows) {
   struct FontCase {
     const char* name;
@@ -116,7 +104,7 @@ TEST(GlyphColumn, EachFontAndHeightFillsItsColumnRows) {
     const std::span<const std::uint8_t> table =
         fc.custom_height != 0
             ? std::span<const std::uint8_t>(content.custom_fonts[entry - kFirstCustomFont])
-            : rom_table(static_cast<std::uint8_t>(content.font_table.rom_selector[entry]));
+            : f.machine.rom_font(static_cast<std::uint8_t>(content.font_table.rom_selector[entry]));
     int lit = 0;
     for (int row = 0; row < kBandRows; ++row) {
       std::array<std::uint8_t, 8> expected{};
@@ -277,91 +265,49 @@ TEST(GlyphColumn, SelectFontAsksTheBiosForTheRomFontEachTime) {
 TEST(GlyphColumn, FontsThatDoNotFitTheirTableOrCellStayInside) {
   struct BadCase {
     const char* name;
-    void (*set_up)(GlyphFixture&);
+    int font;
+    int rom_selector;  // the font's selector and height when not -1; 0 is its custom slot
+    int height;
+    bool doubled;
+    bool select;    // select_font runs before the render; if not, the heights are those of a
+                    // 16-row font
+    int glyph_top;  // set after select_font when not -1
     std::uint8_t c;
-    int first_row;  // column rows expected lit by a glyph; first_row > last_row for none
+    int first_row;  // column rows lit by the glyph; first_row > last_row for none
     int last_row;
   };
   const BadCase cases[] = {
-      {"zero selector for font 1: no glyphs",
-       [](GlyphFixture& f) {
-         f.show->content.font_table.rom_selector[1] = 0;
-         f.show->content.font_number = 1;
-         select_font(*f.show);
-       },
-       kFullBlock, 1, 0},
-      {"render before select_font",
-       [](GlyphFixture& f) {
-         f.show->content.glyph_height = 16;
-         f.show->content.glyph_top = 8;
-       },
-       kFullBlock, 1, 0},
-      {"custom height 0",
-       [](GlyphFixture& f) {
-         f.make_custom(3, 0);
-         f.show->content.font_number = 3;
-         select_font(*f.show);
-       },
-       255, 1, 0},
-      {"custom height 17: glyph 240 ends at the slot's last byte",
-       [](GlyphFixture& f) {
-         f.make_custom(3, 17);
-         f.show->content.font_number = 3;
-         select_font(*f.show);  // glyph_top 7; glyph 240 is bytes 4080-4096, one past the slot
-       },
-       240, 8, 23},
-      {"custom height 17: glyph 255 lies past the slot",
-       [](GlyphFixture& f) {
-         f.make_custom(3, 17);
-         f.show->content.font_number = 3;
-         select_font(*f.show);
-       },
-       255, 1, 0},
-      {"custom height 20 doubled: cut at the cell's bottom",
-       [](GlyphFixture& f) {
-         f.make_custom(3, 20);
-         f.show->content.font_number = 3;
-         f.show->content.double_height = 1;
-         select_font(*f.show);  // 40 rows from cell row 0
-       },
-       10, 1, 32},
-      {"height 65535 doubled",
-       [](GlyphFixture& f) {
-         f.make_custom(3, 65535);
-         f.show->content.font_number = 3;
-         f.show->content.double_height = 1;
-         select_font(*f.show);
-       },
-       1, 1, 0},
-      {"ROM font given a larger height than its own",
-       [](GlyphFixture& f) {
-         f.show->content.font_table.height[0] = 16;  // the 8x8 table has 2048 bytes
-         select_font(*f.show);
-       },
-       200, 1, 0},  // glyph 200 would begin at byte 3200
-      {"glyph_top 30 with 8 rows: two rows drawn",
-       [](GlyphFixture& f) {
-         select_font(*f.show);
-         f.show->content.glyph_top = 30;
-       },
-       kFullBlock, 31, 32},
-      {"glyph_top 40",
-       [](GlyphFixture& f) {
-         select_font(*f.show);
-         f.show->content.glyph_top = 40;
-       },
-       kFullBlock, 1, 0},
-      {"glyph_top 65535",
-       [](GlyphFixture& f) {
-         select_font(*f.show);
-         f.show->content.glyph_top = 65535;
-       },
-       kFullBlock, 1, 0},
+      {"zero selector for font 1: no glyphs", 1, 0, -1, false, true, -1, kFullBlock, 1, 0},
+      {"render before select_font", 0, -1, -1, false, false, -1, kFullBlock, 1, 0},
+      {"custom height 0", 3, 0, 0, false, true, -1, 255, 1, 0},
+      // glyph_top 7; glyph 240 is bytes 4080-4096, its last row one past the slot.
+      {"custom height 17, glyph 240", 3, 0, 17, false, true, -1, 240, 8, 23},
+      {"custom height 17, glyph 255 past the slot", 3, 0, 17, false, true, -1, 255, 1, 0},
+      {"custom height 20 doubled: 40 rows cut at the cell's bottom", 3, 0, 20, true, true, -1, 10,
+       1, 32},
+      {"height 65535 doubled", 3, 0, 65535, true, true, -1, 1, 1, 0},
+      // The 8x8 table has 2048 bytes; glyph 200 would begin at byte 3200.
+      {"ROM font given a larger height than its own", 0, -1, 16, false, true, -1, 200, 1, 0},
+      {"glyph_top 30 with 8 rows: two rows drawn", 0, -1, -1, false, true, 30, kFullBlock, 31, 32},
+      {"glyph_top 40", 0, -1, -1, false, true, 40, kFullBlock, 1, 0},
+      {"glyph_top 65535", 0, -1, -1, false, true, 65535, kFullBlock, 1, 0},
   };
   for (const BadCase& bc : cases) {
     GlyphFixture f;
-    f.show->content.colour_map.fill(9);
-    bc.set_up(f);
+    ShowContent& content = f.show->content;
+    content.colour_map.fill(9);
+    if (bc.rom_selector >= 0)
+      content.font_table.rom_selector[bc.font] = static_cast<std::uint16_t>(bc.rom_selector);
+    if (bc.height >= 0) content.font_table.height[bc.font] = static_cast<std::uint16_t>(bc.height);
+    content.font_number = static_cast<std::uint8_t>(bc.font);
+    content.double_height = bc.doubled ? 1 : 0;
+    if (bc.select) {
+      select_font(*f.show);
+    } else {
+      content.glyph_height = 16;
+      content.glyph_top = 8;
+    }
+    if (bc.glyph_top >= 0) content.glyph_top = static_cast<std::uint16_t>(bc.glyph_top);
     render_glyph_column(*f.show, bc.c);
     for (int row = 0; row < kBandRows; ++row) {
       const bool inside = row >= bc.first_row && row <= bc.last_row;
