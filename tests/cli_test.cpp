@@ -204,10 +204,22 @@ TEST(Cli, DumpsShowThePictureAndTheFinalTextScreen) {
 TEST(Cli, TheTextScreenOptionGivesTheScreenTheShowFinds) {
   TempDir dir;
   testing::write_file(dir / "screen.txt", "A:\\>\xE2\x99\xAA");
-  const ProcessResult r = mode13_run(
-      {"builtin", "--headless", "--text-screen", dir / "screen.txt", "--key-at-second", "1"});
+  const ProcessResult r =
+      mode13_run({"builtin", "--headless", "--text-screen", dir / "screen.txt", "--key-at-second",
+                  "1", "--dump-frames", "1", "--dump-dir", dir / "bin"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "\r");
+  // Refresh 1 comes while the opening slide has not yet written its first step.
+  const Dump first{testing::read_file(dir / "bin/frame-000001.bin")};
+  ASSERT_EQ(first.bytes.size(), 2u + 768 + 4000 + 8192 + 2);
+  EXPECT_EQ(first.mode(), 0x03);
+  const std::string cells = first.rest().substr(0, 4000);
+  const std::string row0 = "A:\\>\x0D";  // the note is character 0Dh
+  for (std::size_t i = 0; i < 2000; ++i) {
+    EXPECT_EQ(cells[2 * i], i < row0.size() ? row0[i] : ' ') << i;
+    EXPECT_EQ(cells[2 * i + 1], 7) << i;
+  }
+  EXPECT_EQ(first.rest().substr(4000 + 8192), std::string("\0\5", 2));  // cursor at 0,5
 }
 
 TEST(Cli, AShowStillRunningAtTheLimitIsStopped) {

@@ -108,7 +108,10 @@ TEST(ShowFrame, TheShowReplacesTheTickHandlerAndPutsThePreviousOneBack) {
     if (m.count("wait_retrace") == 6) m.keys.push_back({0x39, ' '});
   };
   play(*show, m);
-  EXPECT_EQ(previous_calls, 0);  // not chained while the show's handler is in place
+  // The opening slide's 16 tick changes (8 steps, 2 each) come before the show installs its
+  // handler, so the previous one sees them; it is not chained while the show's handler is in.
+  EXPECT_EQ(previous_calls, 16);
+  EXPECT_GT(m.ticks, 16u);
   EXPECT_EQ(m.handler, previous);
 }
 
