@@ -27,6 +27,21 @@ void move_entry(VideoAdapter& video, std::uint8_t from, std::uint8_t to) {
   video.dac_write(to, 1, c);
 }
 
+// Both rotations: the colour at `from` is saved, then for j = 1 to n the entry from + j x step
+// goes to from + (j - 1) x step (mod 256), and the saved colour goes to `to`, the other end of the
+// range. Toward the lower index `from` is first and the step +1; toward the higher, `from` is
+// last and the step -1.
+void rotate_range(VideoAdapter& video, std::uint8_t from, int step, std::uint8_t to) {
+  const unsigned n = step > 0 ? rotation_length(from, to) : rotation_length(to, from);
+  Colour saved;
+  video.dac_read(from, 1, saved);
+  for (unsigned j = 1; j <= n; ++j) {
+    const int at = from + static_cast<int>(j) * step;
+    move_entry(video, static_cast<std::uint8_t>(at), static_cast<std::uint8_t>(at - step));
+  }
+  video.dac_write(to, 1, saved);
+}
+
 }  // namespace
 
 void cycle_palette_step(Show& show) {
@@ -49,28 +64,13 @@ void cycle_palette_step(Show& show) {
 }
 
 void rotate_toward_lower(Show& show, int slot) {
-  VideoAdapter& video = *show.video;
-  const std::uint8_t first = show.content.cycle_slots.first[slot];
-  const std::uint8_t last = show.content.cycle_slots.last[slot];
-  const unsigned n = rotation_length(first, last);
-  Colour saved;
-  video.dac_read(first, 1, saved);
-  for (unsigned j = 1; j <= n; ++j)
-    move_entry(video, static_cast<std::uint8_t>(first + j),
-               static_cast<std::uint8_t>(first + j - 1));
-  video.dac_write(last, 1, saved);
+  const CycleTable& slots = show.content.cycle_slots;
+  rotate_range(*show.video, slots.first[slot], +1, slots.last[slot]);
 }
 
 void rotate_toward_higher(Show& show, int slot) {
-  VideoAdapter& video = *show.video;
-  const std::uint8_t first = show.content.cycle_slots.first[slot];
-  const std::uint8_t last = show.content.cycle_slots.last[slot];
-  const unsigned n = rotation_length(first, last);
-  Colour saved;
-  video.dac_read(last, 1, saved);
-  for (unsigned j = 1; j <= n; ++j)
-    move_entry(video, static_cast<std::uint8_t>(last - j), static_cast<std::uint8_t>(last - j + 1));
-  video.dac_write(first, 1, saved);
+  const CycleTable& slots = show.content.cycle_slots;
+  rotate_range(*show.video, slots.last[slot], -1, slots.first[slot]);
 }
 
 }  // namespace mode13
