@@ -21,8 +21,8 @@ void fade_up_step(Show& show) {
   // Raised on inequality only, never lowered: a component above its target keeps rising.
   for (std::size_t i = 0; i < work.size(); ++i)
     if (work[i] != target[i]) work[i] = static_cast<std::uint8_t>(work[i] + 1);
-  // Two waits, as the step has always made them; the second returns at once, since the retrace
-  // the first one met is still in progress.
+  // Two waits in a row: the second returns at once, since the retrace the first one met is still
+  // in progress, so the pair paces the step like a single wait.
   video.wait_retrace();
   video.wait_retrace();
   video.dac_write(0, kPaletteEntries, work);
