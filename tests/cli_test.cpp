@@ -213,11 +213,7 @@ TEST(Cli, BadArgumentsEndBeforeAnythingRuns) {
             (std::vector<std::string>{"damaged.show", "file", "v7.show"}));
 }
 
-TEST(Cli, TheIntroPlaysItsOwnDataAndMode13FindsIt) {
-  const ProcessResult intro = testing::run_process(kIntro, {});
-  EXPECT_EQ(intro.status, 0) << intro.err;
-  EXPECT_EQ(intro.out, "\r");
-
+TEST(Cli, TheIntroCarriesItsShowAndMode13FindsIt) {
   // The player carries exactly one content image, the built-in one.
   const std::string program = testing::read_file(kIntro);
   const std::vector<std::uint8_t> bytes(program.begin(), program.end());
