@@ -23,14 +23,12 @@ namespace mode13::host {
 
 namespace {
 
-// SDL's video subsystem for the lifetime of a run.
-struct SdlVideo {
-  SdlVideo() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      throw HostUnavailable(std::string("cannot use the display: ") + SDL_GetError());
-  }
-  ~SdlVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
-};
+// SDL's video subsystem. It stays up until the process ends: shutting it down unloads the
+// display libraries, whose own allocations then can no longer be told apart from ours.
+void start_sdl_video() {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    throw HostUnavailable(std::string("cannot use the display: ") + SDL_GetError());
+}
 
 bool display_available() {
   // An SDL video driver chosen by name (dummy, offscreen, ...) needs no display server.
@@ -138,7 +136,7 @@ class WindowHost final : public pc::PcHost {
 int run_in_window(Show& show, const InteractiveOptions& options) {
   if (!display_available()) throw HostUnavailable("no display");
   StopSignals signals(false);  // before SDL starts threads, so that they block them too
-  SdlVideo video;
+  start_sdl_video();
   Window window("Mode13");
   const std::unique_ptr<AudioOut> audio = AudioOut::open();
 

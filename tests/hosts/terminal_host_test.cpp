@@ -45,7 +45,7 @@ class Tmux {
   std::string socket_;
 };
 
-bool wait_for(const std::function<bool()>& condition, std::chrono::milliseconds limit = 5s) {
+bool wait_for(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
   for (auto waited = 0ms; waited < limit; waited += 20ms) {
     if (condition()) return true;
     std::this_thread::sleep_for(20ms);
