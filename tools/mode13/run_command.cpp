@@ -35,6 +35,8 @@ Plays a show. SOURCE is a .show content image, a built intro, or 'builtin'.
                            DAC, then frame buffer or text cells, font and cursor
   --png-dir DIR            write DIR/frame-NNNNNN.png for the listed frames, as a viewer saw them
   --trace FILE             write every machine event as JSON Lines with its time in ns
+  --wav FILE               write the speaker's sound from the show's start to its exit (or the
+                           stop time) as a 16-bit mono 48 kHz WAV file
   --help                   this text
 
 Standard output carries only what the show writes. Exit status: the show's own (0), 2 for bad
@@ -132,6 +134,8 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
       run.options.png_dir = value();
     } else if (arg == "--trace") {
       run.options.trace_path = value();
+    } else if (arg == "--wav") {
+      run.options.wav_path = value();
     } else if (arg.rfind("-", 0) == 0 && arg != "-") {
       throw UsageError("unknown option " + arg);
     } else if (run.source.empty()) {
@@ -173,6 +177,7 @@ int run_command(const std::vector<std::string>& args) {
     if (!run.options.dump_dir.empty()) check_output_dir(run.options.dump_dir, "--dump-dir");
     if (!run.options.png_dir.empty()) check_output_dir(run.options.png_dir, "--png-dir");
     if (!run.options.trace_path.empty()) check_output_file(run.options.trace_path, "--trace");
+    if (!run.options.wav_path.empty()) check_output_file(run.options.wav_path, "--wav");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mode13 run: %s\n", e.what());
     return 2;
