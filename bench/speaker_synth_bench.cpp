@@ -14,10 +14,19 @@ using namespace mode13;
 
 constexpr std::uint64_t kRefreshes = 70;
 
-void render_second(const pc::PitSpeaker& speaker, std::vector<std::int16_t>& out) {
-  pc::SpeakerSynth synth;
-  for (std::uint64_t k = 1; k <= kRefreshes; ++k)
-    synth.render_to(speaker, k * pc::kNanosPerSecond / kRefreshes, out);
+// Times the synthesis of the first second of `speaker`'s sound.
+void time_one_second(benchmark::State& state, const pc::PitSpeaker& speaker) {
+  std::vector<std::int16_t> out;
+  out.reserve(pc::SpeakerSynth::kSampleRate);
+  for (auto _ : state) {
+    out.clear();
+    pc::SpeakerSynth synth;
+    for (std::uint64_t k = 1; k <= kRefreshes; ++k)
+      synth.render_to(speaker, k * pc::kNanosPerSecond / kRefreshes, out);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.counters["sound_s_per_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // A steady tone of state.range(0) Hz for the whole second.
@@ -25,15 +34,7 @@ void BM_SpeakerSynthToneSecond(benchmark::State& state) {
   pc::PitSpeaker speaker;
   speaker.set_divisor(0, pc::divisor_for_frequency(static_cast<std::uint16_t>(state.range(0))));
   speaker.set_port61(0, pc::kPort61Gate | pc::kPort61SpeakerData);
-  std::vector<std::int16_t> out;
-  out.reserve(pc::SpeakerSynth::kSampleRate);
-  for (auto _ : state) {
-    out.clear();
-    render_second(speaker, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["sound_s_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  time_one_second(state, speaker);
 }
 BENCHMARK(BM_SpeakerSynthToneSecond)->Arg(33)->Arg(440)->Arg(4186)->Arg(15803);
 
@@ -46,15 +47,7 @@ void BM_SpeakerSynthTuneSecond(benchmark::State& state) {
     speaker.set_port61(t, pc::kPort61Gate | pc::kPort61SpeakerData);
     speaker.set_port61(t + pc::tick_ns(1) * 3 / 4, 0);
   }
-  std::vector<std::int16_t> out;
-  out.reserve(pc::SpeakerSynth::kSampleRate);
-  for (auto _ : state) {
-    out.clear();
-    render_second(speaker, out);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.counters["sound_s_per_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  time_one_second(state, speaker);
 }
 BENCHMARK(BM_SpeakerSynthTuneSecond);
 
