@@ -40,8 +40,10 @@ class SpeakerSynth {
 
   // Appends to `out` every sample whose time (n / 48000 s for sample n) lies before show time
   // `t` and has not been rendered yet. The same changes always give the same samples. Sample n
-  // depends only on changes before its time, so `t` may be the PC's current time; a change that
-  // enters the log after samples past its time were rendered is heard from the next sample on.
+  // depends only on changes before its time, so `t` may be any time before which the speaker can
+  // no longer change: the PC's current time, or the time of its next event while it waits. A
+  // change that enters the log after samples past its time were rendered is heard from the next
+  // sample on.
   void render_to(const PitSpeaker& speaker, Nanos t, std::vector<std::int16_t>& out);
 
   std::uint64_t samples_rendered() const { return next_sample_; }
