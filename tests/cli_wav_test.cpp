@@ -96,6 +96,11 @@ TEST(CliWav, TheOptionIsDescribedAndItsFolderChecked) {
       kMode13, {"run", "builtin", "--headless", "--wav", dir / "no/such/s.wav"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("--wav"), std::string::npos) << r.err;
+  // A viewer's run plays the sound live and writes none.
+  const testing::ProcessResult live =
+      testing::run_process(kMode13, {"run", "builtin", "--terminal", "--wav", dir / "s.wav"});
+  EXPECT_EQ(live.status, 2);
+  EXPECT_NE(live.err.find("--wav goes with --headless"), std::string::npos) << live.err;
   EXPECT_TRUE(testing::list_dir(dir.path()).empty());
 }
 
