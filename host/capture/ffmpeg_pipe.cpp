@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 
 extern char** environ;
 
@@ -21,7 +22,8 @@ namespace {
 // ffmpeg's own messages go to a file, so that a failure can say what ffmpeg said.
 std::string make_log_path() {
   const char* dir = std::getenv("TMPDIR");
-  std::string path = std::string(dir && *dir ? dir : "/tmp") + "/mode13-ffmpeg-XXXXXX";
+  std::string path = dir && *dir ? dir : "/tmp";
+  path += "/mode13-ffmpeg-XXXXXX";
   const int fd = ::mkstemp(path.data());
   if (fd < 0) throw std::runtime_error("cannot create a file for ffmpeg's messages");
   ::close(fd);
@@ -32,14 +34,14 @@ std::string make_log_path() {
 
 bool FfmpegPipe::available() {
   const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  std::size_t start = 0;
-  while (start <= dirs.size()) {
+  const std::string_view dirs = path ? path : "/usr/bin:/bin";
+  std::string candidate;
+  for (std::size_t start = 0; start <= dirs.size();) {
     const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-    std::string dir = dirs.substr(start, end - start);
-    if (dir.empty()) dir = ".";
-    dir += "/ffmpeg";
-    if (::access(dir.c_str(), X_OK) == 0) return true;
+    const std::string_view dir = dirs.substr(start, end - start);
+    candidate.assign(dir.empty() ? std::string_view(".") : dir);
+    candidate.append("/ffmpeg");
+    if (::access(candidate.c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
   return false;
@@ -99,7 +101,9 @@ void FfmpegPipe::finish() {
   std::string said{std::istreambuf_iterator<char>(log), {}};
   while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
   if (const auto nl = said.rfind('\n'); nl != std::string::npos) said = said.substr(nl + 1);
-  throw std::runtime_error("ffmpeg failed" + (said.empty() ? std::string() : ": " + said));
+  std::string message = "ffmpeg failed";
+  if (!said.empty()) message.append(": ").append(said);
+  throw std::runtime_error(message);
 }
 
 }  // namespace mode13::host

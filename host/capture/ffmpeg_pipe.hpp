@@ -15,8 +15,9 @@ namespace mode13::host {
 class FfmpegMissing : public std::runtime_error {
  public:
   FfmpegMissing()
-      : std::runtime_error("ffmpeg is not installed; install it to record .mp4 (apt-get install "
-                           "ffmpeg)") {}
+      : std::runtime_error(
+            "ffmpeg is not installed; install it to record .mp4 (apt-get install "
+            "ffmpeg)") {}
 };
 
 class FfmpegPipe {

@@ -74,9 +74,10 @@ class SurveyHost final : public QuietHost {
     if (frame == png_frame_) png_ = screen;
   }
   bool text_up_to(std::uint64_t last) const {
-    return std::any_of(text_.begin(), text_.begin() + static_cast<std::ptrdiff_t>(
-                                                          std::min<std::uint64_t>(last, text_.size())),
-                       [](bool t) { return t; });
+    return std::any_of(
+        text_.begin(),
+        text_.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(last, text_.size())),
+        [](bool t) { return t; });
   }
   const std::optional<pc::VgaState>& png() const { return png_; }
 
@@ -97,7 +98,7 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
               StopSignals& signals, WavWriter* sound) {
   const pc::Nanos last_key =
       o.key_times.empty() ? 0 : *std::max_element(o.key_times.begin(), o.key_times.end());
-  pc::Nanos limit = o.seconds            ? *o.seconds
+  pc::Nanos limit = o.seconds             ? *o.seconds
                     : o.key_times.empty() ? kDefaultRecording
                                           : last_key + kLongestWaitForTheEnd;
   limit = std::max(limit, pc::retrace_start_ns(png_frame));
@@ -110,7 +111,7 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
   const pc::RunOutcome outcome = play(pc, *show);
   const bool exited = outcome.end == pc::RunOutcome::End::exited;
   Survey s;
-  s.end = o.seconds            ? *o.seconds
+  s.end = o.seconds             ? *o.seconds
           : o.key_times.empty() ? kDefaultRecording
           : exited              ? pc.now() + kFinalScreenTime
                                 : limit;
@@ -133,7 +134,9 @@ template <typename Take>
 class CaptureHost final : public QuietHost {
  public:
   CaptureHost(StopSignals& signals, std::uint64_t last_frame, Take take)
-      : QuietHost(signals), last_frame_(last_frame), take_(std::move(take)),
+      : QuietHost(signals),
+        last_frame_(last_frame),
+        take_(std::move(take)),
         progress_(last_frame, 125875.0 / 1796.0) {}
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
     if (frame > last_frame_) return;
@@ -159,37 +162,49 @@ void capture(const ShowContent& content, const RecordingOptions& o, const Survey
     pc.idle_until(pc::retrace_start_ns(s.last_frame));
 }
 
-// Nearest-neighbour scaling to the video's size: 320x200 pixels become exact 5x6 blocks.
+// Frames go to ffmpeg at the video's width and a third of its height, scaled with nearest
+// neighbours here; ffmpeg triples the rows. So 320x200 pixels become exact 5x6 blocks, and the
+// pipe carries a third of the bytes.
+constexpr int kPipedHeight = kVideoHeight / 3;
+
 void scale_frame(const pc::RgbImage& image, std::vector<std::uint8_t>& out) {
-  out.resize(static_cast<std::size_t>(kVideoWidth) * kVideoHeight * 3);
-  for (int y = 0; y < kVideoHeight; ++y) {
-    const int sy = y * image.height / kVideoHeight;
+  out.resize(static_cast<std::size_t>(kVideoWidth) * kPipedHeight * 3);
+  for (int y = 0; y < kPipedHeight; ++y) {
+    const int sy = y * image.height / kPipedHeight;
     std::uint8_t* row = &out[static_cast<std::size_t>(y) * kVideoWidth * 3];
     for (int x = 0; x < kVideoWidth; ++x) {
       const int sx = x * image.width / kVideoWidth;
-      std::copy_n(&image.rgb[(static_cast<std::size_t>(sy) * image.width + sx) * 3], 3, row + x * 3);
+      std::copy_n(&image.rgb[(static_cast<std::size_t>(sy) * image.width + sx) * 3], 3,
+                  row + x * 3);
     }
   }
 }
 
 std::vector<std::string> ffmpeg_arguments(const std::string& audio, const std::string& out) {
+  std::string size = std::to_string(kVideoWidth);
+  size += 'x';
+  size += std::to_string(kPipedHeight);
+  std::string scale = "scale=";
+  scale += std::to_string(kVideoWidth);
+  scale += ':';
+  scale += std::to_string(kVideoHeight);
+  scale += ":flags=neighbor";
   return {"-hide_banner", "-loglevel", "error", "-y",
           // The picture: raw RGB at exactly 125875/1796 frames a second (70.0863).
-          "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size",
-          std::to_string(kVideoWidth) + "x" + std::to_string(kVideoHeight), "-framerate",
+          "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate",
           "125875/1796", "-i", "pipe:0",
           // The sound: the speaker's WAV.
           "-i", audio, "-map", "0:v", "-map", "1:a",
-          // H.264 in yuv420p for players' sake, AAC sound.
-          "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt", "yuv420p", "-c:a",
-          "aac", "-b:a", "128k", "-movflags", "+faststart", "-f", "mp4", out};
+          // Rows tripled, H.264 in yuv420p for players' sake, AAC sound.
+          "-vf", scale, "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
+          "yuv420p", "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart", "-f", "mp4", out};
 }
 
 void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
   if (!FfmpegPipe::available()) throw FfmpegMissing();
   AtomicFile out(o.out_path);
   // The sound first, beside the output: it is complete before the video starts.
-  AtomicFile audio(o.out_path + ".wav");
+  AtomicFile audio(std::string(o.out_path).append(".wav"));
   WavWriter wav(audio.stream(), pc::SpeakerSynth::kSampleRate);
   const Survey s = survey(content, o, 0, signals, &wav);
   wav.finish();
@@ -230,13 +245,16 @@ void record_png(const ShowContent& content, const RecordingOptions& o, StopSigna
   // The frame asked for; else the last frame before the first key; else the recording's last.
   const pc::Nanos end = o.seconds.value_or(kDefaultRecording);
   const std::uint64_t frame =
-      o.frame ? *o.frame
-              : std::max<std::uint64_t>(
-                    1, last_frame_at(o.key_times.empty()
-                                         ? end
-                                         : *std::min_element(o.key_times.begin(), o.key_times.end())));
+      o.frame
+          ? *o.frame
+          : std::max<std::uint64_t>(
+                1, last_frame_at(o.key_times.empty()
+                                     ? end
+                                     : *std::min_element(o.key_times.begin(), o.key_times.end())));
   const Survey s = survey(content, o, frame, signals, nullptr);
-  if (!s.png) throw std::runtime_error("frame " + std::to_string(frame) + " was not reached");
+  if (!s.png)
+    throw std::runtime_error(
+        std::string("frame ").append(std::to_string(frame)).append(" was not reached"));
   write_picture_png(o.out_path, *s.png, frame, o.scale);
 }
 
@@ -260,10 +278,18 @@ int record(const ShowContent& content, const RecordingOptions& options) {
   StopSignals signals(false);
   try {
     switch (options.format) {
-      case RecordingFormat::mp4: record_mp4(content, options, signals); break;
-      case RecordingFormat::gif: record_gif(content, options, signals); break;
-      case RecordingFormat::wav: record_wav(content, options, signals); break;
-      case RecordingFormat::png: record_png(content, options, signals); break;
+      case RecordingFormat::mp4:
+        record_mp4(content, options, signals);
+        break;
+      case RecordingFormat::gif:
+        record_gif(content, options, signals);
+        break;
+      case RecordingFormat::wav:
+        record_wav(content, options, signals);
+        break;
+      case RecordingFormat::png:
+        record_png(content, options, signals);
+        break;
     }
   } catch (const Interrupted& i) {
     return i.status;

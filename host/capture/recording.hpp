@@ -22,8 +22,8 @@ std::optional<RecordingFormat> recording_format_of(const std::string& path);
 struct RecordingOptions {
   std::string out_path;
   RecordingFormat format = RecordingFormat::mp4;
-  std::optional<pc::Nanos> seconds;   // show time to record
-  std::vector<pc::Nanos> key_times;   // Space keystrokes, as for mode13 run
+  std::optional<pc::Nanos> seconds;    // show time to record
+  std::vector<pc::Nanos> key_times;    // Space keystrokes, as for mode13 run
   std::optional<std::uint64_t> frame;  // the PNG's frame
   int scale = 1;                       // GIF and PNG
   std::optional<pc::TextScreen> text_screen;

@@ -12,8 +12,8 @@ namespace mode13::host {
 namespace {
 
 int write_to_file(GifFileType* gif, const GifByteType* bytes, int n) {
-  return static_cast<int>(std::fwrite(bytes, 1, static_cast<std::size_t>(n),
-                                      static_cast<std::FILE*>(gif->UserData)));
+  return static_cast<int>(
+      std::fwrite(bytes, 1, static_cast<std::size_t>(n), static_cast<std::FILE*>(gif->UserData)));
 }
 
 void check(int result, GifFileType* gif, const char* what) {
@@ -77,7 +77,8 @@ void GifRecorder::add(const pc::VgaState& vga, std::uint64_t frame, pc::Nanos t)
       const std::uint8_t i = image_.pixels[static_cast<std::size_t>(sy) * image_.width + sx];
       const std::size_t at = static_cast<std::size_t>(y) * canvas_.width + x;
       indices_[at] = i;
-      next_[at] = std::uint32_t{pal[i * 3]} << 16 | std::uint32_t{pal[i * 3 + 1]} << 8 | pal[i * 3 + 2];
+      next_[at] =
+          std::uint32_t{pal[i * 3]} << 16 | std::uint32_t{pal[i * 3 + 1]} << 8 | pal[i * 3 + 2];
     }
   }
   // Only the part that looks different needs a new image: the GIF keeps the rest as it shows it.
@@ -97,7 +98,8 @@ void GifRecorder::add(const pc::VgaState& vga, std::uint64_t frame, pc::Nanos t)
   frame_.pixels.resize(static_cast<std::size_t>(frame_.width) * frame_.height);
   for (int y = 0; y < frame_.height; ++y)
     std::copy_n(indices_.begin() + static_cast<std::ptrdiff_t>((y0 + y) * canvas_.width + x0),
-                frame_.width, frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y * frame_.width));
+                frame_.width,
+                frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y * frame_.width));
   pending_ = true;
   shown_.swap(next_);
 }
@@ -131,7 +133,8 @@ void GifRecorder::finish(pc::Nanos end) {
   int error = 0;
   const int closed = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
-  if (closed != GIF_OK) throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
+  if (closed != GIF_OK)
+    throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
 }
 
 }  // namespace mode13::host

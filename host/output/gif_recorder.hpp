@@ -58,9 +58,9 @@ class GifRecorder {
   bool started_ = false;
   pc::Nanos first_ = 0;
   bool pending_ = false;
-  Frame frame_;                       // the frame waiting for its delay
+  Frame frame_;                        // the frame waiting for its delay
   std::vector<std::uint8_t> indices_;  // the new frame on the canvas
-  std::vector<std::uint32_t> shown_;  // what the GIF shows after the frames written so far (RGB)
+  std::vector<std::uint32_t> shown_;   // what the GIF shows after the frames written so far (RGB)
   std::vector<std::uint32_t> next_;
   pc::IndexedImage image_;
   std::size_t written_ = 0;

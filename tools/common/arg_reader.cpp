@@ -49,6 +49,8 @@ bool ArgReader::key_option(std::vector<pc::Nanos>& keys) {
   return false;
 }
 
-void ArgReader::unknown() const { throw UsageError("unknown option " + arg_); }
+void ArgReader::unknown() const {
+  throw UsageError("unknown option " + arg_);
+}
 
 }  // namespace mode13::tools

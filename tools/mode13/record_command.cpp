@@ -75,7 +75,9 @@ int record_command(const std::vector<std::string>& args) {
     if (source.empty()) throw UsageError("no SOURCE given");
     if (options.out_path.empty()) throw UsageError("no output given (-o OUT)");
     const auto format = host::recording_format_of(options.out_path);
-    if (!format) throw UsageError("-o " + options.out_path + ": the name must end in .mp4, .gif, .wav or .png");
+    if (!format)
+      throw UsageError("-o " + options.out_path +
+                       ": the name must end in .mp4, .gif, .wav or .png");
     options.format = *format;
     if (options.seconds && *options.seconds == 0) throw UsageError("--seconds must be more than 0");
     check_output_file(options.out_path, "-o");
