@@ -2,6 +2,8 @@
 // slot changed while it runs takes its next step when its counter, counting on from where it
 // stood, reaches the new delay.
 
+#include <array>
+
 #include "script/command_params.hpp"
 #include "script/commands.hpp"
 
@@ -14,6 +16,13 @@ namespace {
 template <typename T>
 void store_in_slot(std::array<T, kCycleSlotCount>& field, std::uint16_t slot, std::uint8_t value) {
   if (slot < kCycleSlotCount) field[slot] = static_cast<T>(value);  // delay keeps its 8 bits
+}
+
+// Cs, Cd, Cf and Cl: the slot number, then the one field's value.
+template <typename T>
+void set_slot_field(Show& show, std::array<T, kCycleSlotCount> CycleTable::*field) {
+  const std::uint16_t slot = read_param(show);
+  store_in_slot(show.content.cycle_slots.*field, slot, read_byte_param(show));
 }
 
 }  // namespace
@@ -29,23 +38,19 @@ void cycle_slot_command(Show& show) {
 }
 
 void cycle_delay_command(Show& show) {
-  const std::uint16_t slot = read_param(show);
-  store_in_slot(show.content.cycle_slots.delay, slot, read_byte_param(show));
+  set_slot_field(show, &CycleTable::delay);
 }
 
 void cycle_mode_command(Show& show) {
-  const std::uint16_t slot = read_param(show);
-  store_in_slot(show.content.cycle_slots.mode, slot, read_byte_param(show));
+  set_slot_field(show, &CycleTable::mode);
 }
 
 void cycle_first_command(Show& show) {
-  const std::uint16_t slot = read_param(show);
-  store_in_slot(show.content.cycle_slots.first, slot, read_byte_param(show));
+  set_slot_field(show, &CycleTable::first);
 }
 
 void cycle_last_command(Show& show) {
-  const std::uint16_t slot = read_param(show);
-  store_in_slot(show.content.cycle_slots.last, slot, read_byte_param(show));
+  set_slot_field(show, &CycleTable::last);
 }
 
 }  // namespace mode13
