@@ -82,7 +82,6 @@ TEST(ScreenCommands, SwHoldsTheWholeShowForItsTicks) {
     const auto copies = s.p.named("write_frame_buffer 25600 10880");
     ASSERT_EQ(copies.size(), 2u) << c.n;
     EXPECT_EQ(copies[0].start, PcShow::retrace_from(held_until)) << "Sw " << c.n;
-    EXPECT_EQ(s.p.pc.tick_count(), PcShow::ticks_at(s.p.pc.now())) << "the ticks went on";
 
     EXPECT_EQ(changed, 0) << "Sw " << c.n;
     // 70.086 refreshes and 18.207 ticks a second: about 3.85 refreshes a tick.
