@@ -39,6 +39,8 @@ Plays a show. SOURCE is a .show content image, a built intro, or 'builtin'.
                            DAC, then frame buffer or text cells, font and cursor
   --png-dir DIR            write DIR/frame-NNNNNN.png for the listed frames, as a viewer saw them
   --trace FILE             write every machine event as JSON Lines with its time in ns
+  --wav FILE               (with --headless) write the speaker's sound from the show's start
+                           to its exit (or the stop time) as a 16-bit mono 48 kHz WAV file
   --help                   this text
 
 In a window, Alt+Enter or F11 switches fullscreen; after the show the window keeps its final
@@ -144,6 +146,8 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
       run.options.png_dir = value();
     } else if (arg == "--trace") {
       run.options.trace_path = value();
+    } else if (arg == "--wav") {
+      run.options.wav_path = value();
     } else if (arg.rfind("-", 0) == 0 && arg != "-") {
       throw UsageError("unknown option " + arg);
     } else if (run.source.empty()) {
@@ -158,6 +162,9 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
   if (!run.headless &&
       (!run.dump_list.empty() || !run.options.dump_dir.empty() || !run.options.png_dir.empty()))
     throw UsageError("--dump-frames, --dump-dir and --png-dir go with --headless");
+  // The viewers' hosts play the sound live; the WAV is the headless host's.
+  if (!run.headless && !run.options.wav_path.empty())
+    throw UsageError("--wav goes with --headless");
   // Headless runs have a time limit of their own; a viewer's run ends when the viewer says so.
   if (!run.headless && stop_given) run.interactive.stop_after = run.options.stop_after;
   const bool any_dir = !run.options.dump_dir.empty() || !run.options.png_dir.empty();
@@ -191,6 +198,7 @@ int run_command(const std::vector<std::string>& args) {
     if (!run.options.dump_dir.empty()) check_output_dir(run.options.dump_dir, "--dump-dir");
     if (!run.options.png_dir.empty()) check_output_dir(run.options.png_dir, "--png-dir");
     if (!run.options.trace_path.empty()) check_output_file(run.options.trace_path, "--trace");
+    if (!run.options.wav_path.empty()) check_output_file(run.options.wav_path, "--wav");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mode13 run: %s\n", e.what());
     return 2;
