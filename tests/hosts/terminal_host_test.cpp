@@ -60,7 +60,9 @@ std::string show_command(const testing::TempDir& dir, const std::string& options
 }
 
 void expect_terminal_restored(Tmux& tmux, const testing::TempDir& dir) {
-  EXPECT_EQ(tmux.state(), "0 1\n");  // main screen, cursor visible
+  // Main screen, cursor visible. tmux reads the pane's output on its own time, so its view of
+  // the terminal may lag behind the program's end for a moment.
+  EXPECT_TRUE(wait_for([&] { return tmux.state() == "0 1\n"; })) << tmux.state();
   // Cooked mode again: stty lists each mode, with a '-' in front when it is off.
   std::string stty = testing::join({" ", testing::read_file(dir / "stty")});
   for (char& c : stty)
@@ -80,7 +82,8 @@ TEST(TerminalHost, PlaysTheShowAndLeavesTheClosingMessageOnTheMainScreen) {
   EXPECT_EQ(testing::read_file(dir / "out"), "\r");
   expect_terminal_restored(tmux, dir);
   const ClosingMessage m = shipped_message();
-  EXPECT_NE(tmux.screen().find(std::string(m.begin(), m.end())), std::string::npos)
+  const std::string message(m.begin(), m.end());
+  EXPECT_TRUE(wait_for([&] { return tmux.screen().find(message) != std::string::npos; }))
       << tmux.screen();
 }
 
