@@ -12,6 +12,10 @@
 #include "host/desktop/audio_out.hpp"
 #include "host/desktop/sdl_keys.hpp"
 #include "host/desktop/window.hpp"
+#include "host/output/atomic_file.hpp"
+#include "host/output/dated_file_name.hpp"
+#include "host/output/frame_files.hpp"
+#include "host/output/gif_recorder.hpp"
 #include "host/realtime/interactive_run.hpp"
 #include "host/realtime/pacer.hpp"
 #include "host/realtime/session.hpp"
@@ -66,17 +70,24 @@ class WindowHost final : public pc::PcHost {
   }
 
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
+    if (clip_ && frame % 2 == 1) clip_->gif.add(screen, frame, pc::retrace_start_ns(frame - 1));
     // Once a second the whole window is drawn again, which repairs anything the display server
     // dropped (drawing that reached the window before it was mapped, say).
     if (frame % kFullRedrawFrames == 0) {
       window_.invalidate();
-      shown_frame_ = 0;
+      redraw_ = true;
     }
-    if (shown_frame_ && pc::shows_same(screen, frame, shown_, shown_frame_)) return;
+    if (shown_frame_ && !redraw_ && pc::shows_same(screen, frame, shown_, shown_frame_)) return;
     shown_ = screen;
     shown_frame_ = frame;
+    redraw_ = false;
     pc::render_rgb(screen, frame, image_);
     window_.show(image_);
+  }
+
+  // A clip still running when the show's window goes is kept.
+  void finish() {
+    if (clip_) toggle_clip();
   }
 
   // Written at once: the show's output comes before its final screen, as on DOS.
@@ -104,7 +115,7 @@ class WindowHost final : public pc::PcHost {
               e.window.event == SDL_WINDOWEVENT_RESTORED ||
               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             window_.invalidate();
-            shown_frame_ = 0;
+            redraw_ = true;
           }
           break;
         case SDL_KEYDOWN:
@@ -121,11 +132,56 @@ class WindowHost final : public pc::PcHost {
     if ((key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT)) ||
         key.scancode == SDL_SCANCODE_F11) {
       window_.toggle_fullscreen();
-      shown_frame_ = 0;
+      redraw_ = true;
+      return;
+    }
+    // F12 saves the picture on screen, F9 starts and stops a GIF clip; neither reaches the show.
+    if (key.scancode == SDL_SCANCODE_F12) {
+      if (shown_frame_) save_picture();
+      return;
+    }
+    if (key.scancode == SDL_SCANCODE_F9) {
+      toggle_clip();
       return;
     }
     if (const auto stroke = bios_keystroke(key)) pc_->press_key(*stroke);
   }
+
+  void save_picture() {
+    try {
+      const std::string path = dated_file_name("png");
+      write_picture_png(path, shown_, shown_frame_, 1);
+      std::fprintf(stderr, "mode13: saved %s\n", path.c_str());
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "mode13: no picture saved: %s\n", e.what());
+    }
+  }
+
+  void toggle_clip() {
+    try {
+      if (!clip_) {
+        clip_ = std::make_unique<Clip>(dated_file_name("gif"));
+        std::fprintf(stderr, "mode13: recording %s (F9 stops)\n", clip_->file.path().c_str());
+        return;
+      }
+      std::unique_ptr<Clip> clip = std::move(clip_);
+      clip->gif.finish(pc_->now());
+      clip->file.commit();
+      std::fprintf(stderr, "mode13: saved %s (%zu frames)\n", clip->file.path().c_str(),
+                   clip->gif.frames_written());
+    } catch (const std::exception& e) {
+      clip_.reset();
+      std::fprintf(stderr, "mode13: no clip saved: %s\n", e.what());
+    }
+  }
+
+  // A clip of what plays, 640x400 so that text and graphics both fit without loss.
+  struct Clip {
+    explicit Clip(const std::string& path)
+        : file(path), gif(file.stream(), GifCanvas::for_recording(true, 1)) {}
+    AtomicFile file;
+    GifRecorder gif;
+  };
 
   Window& window_;
   AudioOut* audio_;
@@ -137,6 +193,8 @@ class WindowHost final : public pc::PcHost {
   pc::RgbImage image_;
   pc::VgaState shown_;
   std::uint64_t shown_frame_ = 0;  // 0: nothing shown yet
+  bool redraw_ = true;
+  std::unique_ptr<Clip> clip_;
   bool closed_ = false;
   int stop_status_ = 0;  // 128 + the signal that ended the run
 };
@@ -164,6 +222,7 @@ int run_in_window(Show& show, const InteractiveOptions& options) {
     while (!host.closed() && pc.keystrokes_delivered() == keys)
       pc.idle_until(pc.now() + pc::kNanosPerSecond / 100);
   }
+  host.finish();
   session.finish();
   std::fflush(stdout);
   if (host.stop_status()) return host.stop_status();

@@ -16,6 +16,8 @@ class AtomicFile {
 
   std::FILE* stream() { return file_; }
   const std::string& path() const { return path_; }
+  // Where the file is written until commit(), for a writer that opens it by name (ffmpeg).
+  const std::string& temp_path() const { return temp_path_; }
 
   // Flushes, closes and renames to the final path; throws std::runtime_error on any failure.
   void commit();

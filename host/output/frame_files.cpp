@@ -49,3 +49,23 @@ void write_frame_png(const std::string& path, const pc::VgaState& vga, std::uint
 }
 
 }  // namespace mode13::host
+
+namespace mode13::host {
+
+void write_picture_png(const std::string& path, const pc::VgaState& vga, std::uint64_t frame,
+                       int scale) {
+  pc::IndexedImage image;
+  pc::render_indexed(vga, frame, pc::kTextCellWidth, image);
+  const int w = image.width * scale, h = image.height * scale;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      pixels[static_cast<std::size_t>(y) * w + x] =
+          image.pixels[static_cast<std::size_t>(y / scale) * image.width + x / scale];
+  // Pixels per metre across and down in the ratio of the pixel's height to its width.
+  const bool graphics = vga.mode == pc::VideoMode::graphics;
+  const PixelAspect aspect = graphics ? PixelAspect{6, 5} : PixelAspect{27, 20};
+  write_png_indexed(path, w, h, pixels, image.palette, aspect);
+}
+
+}  // namespace mode13::host

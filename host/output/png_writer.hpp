@@ -6,15 +6,13 @@
 
 namespace mode13::host {
 
-// How the image's pixels are meant to be shown, written as a pHYs chunk: pixels per metre across
-// and down. 320x200 and 720x400 shown at 4:3 have pixels 5 wide for every 6 tall, so the density
-// across is 6 for every 5 down.
+// How the image's pixels are meant to be shown, written as a pHYs chunk: pixels per unit across
+// and down, in the ratio of a pixel's height to its width (no unit: only the ratio counts).
 struct PixelAspect {
   std::uint32_t x = 0;
   std::uint32_t y = 0;  // both 0: no pHYs chunk
 };
 inline constexpr PixelAspect kNoAspect{};
-inline constexpr PixelAspect kVgaAspect{6, 5};
 
 // An 8-bit indexed PNG; `palette` holds 256 entries of 8-bit red, green, blue.
 void write_png_indexed(const std::string& path, int width, int height,

@@ -159,7 +159,8 @@ void expect_picture(const Screenshot& shot, int left, int top, int width, int he
 TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
   Xvfb x;
   ASSERT_TRUE(x.ready()) << "Xvfb did not start";
-  ChildProcess show(kMode13, {"run", "builtin"}, x.env());
+  testing::TempDir cwd;  // where F12 and F9 keep what they save
+  ChildProcess show(kMode13, {"run", "builtin"}, x.env(), cwd.path());
   // The show's window, once it is up and past the opening and entry effects. Only a mapped
   // window counts: SDL may make and drop a window of the same name while it starts.
   const auto find_window = [&] {
@@ -197,6 +198,26 @@ TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
     run_tool({"xdotool", "windowfocus", window}, x.env());
     run_tool({"xdotool", "key", key}, x.env());
   };
+  // F12 keeps the picture on screen, F9 starts and stops a GIF clip; the show goes on.
+  type("F12");
+  type("F9");
+  std::this_thread::sleep_for(600ms);
+  type("F9");
+  std::vector<std::string> saved;
+  for (int i = 0; i < 100 && saved.size() < 2; ++i) {
+    std::this_thread::sleep_for(20ms);
+    saved = testing::list_dir(cwd.path());
+  }
+  ASSERT_EQ(saved.size(), 2u) << show.err();
+  EXPECT_EQ(saved[0].substr(saved[0].size() - 4), ".gif");
+  EXPECT_EQ(saved[1].substr(saved[1].size() - 4), ".png");
+  EXPECT_EQ(saved[0].rfind("mode13-", 0), 0u);
+  const std::string png = testing::read_file(cwd / saved[1]);
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+  EXPECT_NE(png.find("pHYs"), std::string::npos);
+  EXPECT_EQ(testing::read_file(cwd / saved[0]).substr(0, 6), "GIF89a");
+  EXPECT_NE(show.err().find("mode13: saved " + saved[1]), std::string::npos) << show.err();
+
   type("alt+Return");
   type("alt+Return");
   std::this_thread::sleep_for(500ms);

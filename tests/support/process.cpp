@@ -37,9 +37,11 @@ struct Environment {
 };
 
 pid_t spawn(const std::string& program, const std::vector<std::string>& args, const EnvChanges& env,
-            const std::string& out_path, const std::string& err_path, bool search_path) {
+            const std::string& out_path, const std::string& err_path, bool search_path,
+            const std::string& dir = {}) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0600);
@@ -86,9 +88,9 @@ ProcessResult run_tool(const std::vector<std::string>& command, const EnvChanges
 }
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
-                           const EnvChanges& env)
+                           const EnvChanges& env, const std::string& dir)
     : pid_(spawn(program, args, env, dir_ / "out", dir_ / "err",
-                 program.find('/') == std::string::npos)) {}
+                 program.find('/') == std::string::npos, dir)) {}
 
 ChildProcess::~ChildProcess() {
   if (running()) {

@@ -42,7 +42,7 @@ class TempDir {
 class ChildProcess {
  public:
   ChildProcess(const std::string& program, const std::vector<std::string>& args,
-               const EnvChanges& env = {});
+               const EnvChanges& env = {}, const std::string& dir = {});
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;

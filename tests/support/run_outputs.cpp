@@ -1,5 +1,7 @@
 #include "support/run_outputs.hpp"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -69,6 +71,23 @@ std::size_t index_of(const std::vector<TraceLine>& trace, const std::string& ev,
   for (std::size_t i = from; i < trace.size(); ++i)
     if (trace[i].ev == ev) return i;
   return trace.size();
+}
+
+pc::VgaState Dump::vga() const {
+  pc::VgaState v;
+  v.mode = mode() == 0x13 ? pc::VideoMode::graphics : pc::VideoMode::text;
+  if (blanked()) v.sequencer.clocking_mode |= pc::Sequencer::kScreenOff;
+  std::copy_n(bytes.begin() + 2, v.dac.size(), v.dac.begin());
+  const auto body = bytes.begin() + 770;
+  if (v.mode == pc::VideoMode::graphics) {
+    std::copy_n(body, v.frame_buffer.size(), v.frame_buffer.begin());
+  } else {
+    std::copy_n(body, v.text_cells.size(), v.text_cells.begin());
+    std::copy_n(body + 4000, v.char_generator.size(), v.char_generator.begin());
+    v.cursor_row = static_cast<std::uint8_t>(bytes[770 + 4000 + 8192]);
+    v.cursor_column = static_cast<std::uint8_t>(bytes[770 + 4000 + 8192 + 1]);
+  }
+  return v;
 }
 
 }  // namespace mode13::testing

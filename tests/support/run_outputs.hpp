@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "machine/pc/timing.hpp"
+#include "machine/pc/vga/vga_state.hpp"
 #include "support/process.hpp"
 
 namespace mode13::testing {
@@ -42,6 +43,8 @@ struct Dump {
   bool blanked() const { return bytes[1] == 1; }
   std::string dac() const { return bytes.substr(2, 768); }
   std::string rest() const { return bytes.substr(770); }
+  // The adapter state the dump was taken from, as far as it holds it.
+  pc::VgaState vga() const;
 };
 
 }  // namespace mode13::testing

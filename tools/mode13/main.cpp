@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/mode13/record_command.hpp"
 #include "tools/mode13/run_command.hpp"
 
 namespace {
@@ -12,7 +13,8 @@ namespace {
 constexpr const char* kUsage = R"(usage: mode13 COMMAND [arguments]
 
 Commands:
-  run SOURCE [options]   play a show (a .show image, a built intro, or 'builtin')
+  run SOURCE [options]          play a show (a .show image, a built intro, or 'builtin')
+  record SOURCE -o OUT [opts]   record a show to .mp4, .gif, .wav or .png
 
 'mode13 COMMAND --help' describes a command.
 )";
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
   const std::string command = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
   if (command == "run") return mode13::tools::run_command(args);
+  if (command == "record") return mode13::tools::record_command(args);
   std::fprintf(stderr, "mode13: unknown command '%s'\n%s", command.c_str(), kUsage);
   return 2;
 }

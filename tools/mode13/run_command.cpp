@@ -11,7 +11,8 @@
 #include "content/show.hpp"
 #include "host/headless/headless_run.hpp"
 #include "host/realtime/interactive_run.hpp"
-#include "tools/common/numbers.hpp"
+#include "tools/common/arg_reader.hpp"
+#include "tools/common/output_paths.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/common/text_screen_file.hpp"
 
@@ -53,11 +54,6 @@ nothing to play on, 128 + n when signal n (Ctrl+C in the terminal: 130) ended th
 
 namespace {
 
-class UsageError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 struct RunArgs {
   std::string source;
   bool headless = false;
@@ -68,88 +64,34 @@ struct RunArgs {
   std::string dump_list;
 };
 
-// An output folder must exist or be creatable, and be writable.
-void check_output_dir(const std::string& dir, const char* option) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p(dir);
-  if (fs::exists(p, ec)) {
-    if (!fs::is_directory(p, ec))
-      throw UsageError(std::string(option) + " " + dir + ": not a folder");
-    if (::access(dir.c_str(), W_OK) != 0)
-      throw UsageError(std::string(option) + " " + dir + ": folder is not writable");
-    return;
-  }
-  fs::path parent = p.parent_path();
-  while (!parent.empty() && !fs::exists(parent, ec)) parent = parent.parent_path();
-  const std::string existing = parent.empty() ? "." : parent.string();
-  if (!fs::is_directory(existing, ec) || ::access(existing.c_str(), W_OK) != 0)
-    throw UsageError(std::string(option) + " " + dir + ": cannot create the folder (" + existing +
-                     " is not a writable folder)");
-}
-
-void check_output_file(const std::string& path, const char* option) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_directory(path, ec))
-    throw UsageError(std::string(option) + " " + path + ": is a folder");
-  const fs::path parent = fs::path(path).parent_path();
-  const std::string dir = parent.empty() ? "." : parent.string();
-  if (!fs::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) != 0)
-    throw UsageError(std::string(option) + " " + path + ": folder " + dir +
-                     " does not exist or is not writable");
-}
-
 RunArgs parse_run_args(const std::vector<std::string>& args) {
   RunArgs run;
   bool stop_given = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string arg = args[i];
-    std::optional<std::string> inline_value;
-    if (arg.rfind("--", 0) == 0) {
-      if (const auto eq = arg.find('='); eq != std::string::npos) {
-        inline_value = arg.substr(eq + 1);
-        arg = arg.substr(0, eq);
-      }
-    }
-    const auto value = [&]() -> std::string {
-      if (inline_value) return *inline_value;
-      if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
-      return args[++i];
-    };
-    const auto seconds = [&](const std::string& v) {
-      const auto ns = parse_seconds_ns(v);
-      if (!ns) throw UsageError(arg + " " + v + ": not a number of seconds");
-      return *ns;
-    };
-    if (arg == "--headless") {
+  ArgReader a(args);
+  while (a.next()) {
+    const std::string& arg = a.arg();
+    if (a.key_option(run.options.key_times)) {
+    } else if (arg == "--headless") {
       run.headless = true;
     } else if (arg == "--terminal") {
       run.terminal = true;
-    } else if (arg == "--key-at-frame") {
-      const std::string v = value();
-      const auto n = parse_count(v, 1, 1'000'000'000'000);
-      if (!n) throw UsageError("--key-at-frame " + v + ": not a frame number (1 or more)");
-      run.options.key_times.push_back(pc::retrace_start_ns(*n));
-    } else if (arg == "--key-at-second") {
-      run.options.key_times.push_back(seconds(value()));
     } else if (arg == "--stop-after-seconds") {
-      run.options.stop_after = seconds(value());
+      run.options.stop_after = a.seconds();
       stop_given = true;
     } else if (arg == "--text-screen") {
-      run.text_screen_path = value();
+      run.text_screen_path = a.value();
     } else if (arg == "--dump-frames") {
-      run.dump_list = value();
+      run.dump_list = a.value();
     } else if (arg == "--dump-dir") {
-      run.options.dump_dir = value();
+      run.options.dump_dir = a.value();
     } else if (arg == "--png-dir") {
-      run.options.png_dir = value();
+      run.options.png_dir = a.value();
     } else if (arg == "--trace") {
-      run.options.trace_path = value();
+      run.options.trace_path = a.value();
     } else if (arg == "--wav") {
-      run.options.wav_path = value();
-    } else if (arg.rfind("-", 0) == 0 && arg != "-") {
-      throw UsageError("unknown option " + arg);
+      run.options.wav_path = a.value();
+    } else if (a.is_option()) {
+      a.unknown();
     } else if (run.source.empty()) {
       run.source = arg;
     } else {

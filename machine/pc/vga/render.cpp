@@ -23,35 +23,29 @@ bool repeats_ninth_dot(std::uint8_t character) {
   return character >= 0xC0 && character <= 0xDF;
 }
 
-void render_text(const VgaState& vga, std::uint64_t frame, RgbImage& out) {
+// Each dot of the text screen as its attribute colour number (0-15), in cells of `cell_width`
+// dots (9 as the monitor shows them, 8 without the 9th column).
+void render_text_dots(const VgaState& vga, std::uint64_t frame, int cell_width,
+                      std::uint8_t* out) {
   const bool blink_on = blinking_text_shown(frame);
-  // The sixteen attribute colours, through the attribute palette and the DAC.
-  std::uint8_t colours[16][3];
-  for (int i = 0; i < 16; ++i)
-    for (int c = 0; c < 3; ++c) colours[i][c] = dac_to_8bit(vga.dac[kAttributePalette[i] * 3 + c]);
+  const int width = kTextColumns * cell_width;
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {
       const std::size_t cell = 2 * (row * kTextColumns + col);
       const std::uint8_t ch = vga.text_cells[cell];
       const std::uint8_t attr = vga.text_cells[cell + 1];
       // Bit 7 blinks the foreground; the background then has 3 bits.
-      const int bg = (attr >> 4) & 0x07;
-      const int fg = (attr & 0x80) && !blink_on ? bg : attr & 0x0F;
-      const std::uint8_t* fg_rgb = colours[fg];
-      const std::uint8_t* bg_rgb = colours[bg];
+      const auto bg = static_cast<std::uint8_t>((attr >> 4) & 0x07);
+      const auto fg = static_cast<std::uint8_t>((attr & 0x80) && !blink_on ? bg : attr & 0x0F);
       const bool cursor_here =
           row == vga.cursor_row && col == vga.cursor_column && cursor_shown(frame);
       for (int line = 0; line < kTextGlyphRows; ++line) {
         const std::uint8_t bits = vga.char_generator[ch * kCharGeneratorStride + line];
         const bool cursor_line = cursor_here && line >= kCursorFirstLine && line <= kCursorLastLine;
-        std::uint8_t* p = out.rgb.data() +
-                          ((row * kTextGlyphRows + line) * kTextWidth + col * kTextCellWidth) * 3;
-        for (int dot = 0; dot < kTextCellWidth; ++dot) {
-          bool on = dot < 8 ? (bits >> (7 - dot)) & 1 : repeats_ninth_dot(ch) && (bits & 1);
-          const std::uint8_t* c = on || cursor_line ? fg_rgb : bg_rgb;
-          *p++ = c[0];
-          *p++ = c[1];
-          *p++ = c[2];
+        std::uint8_t* p = out + (row * kTextGlyphRows + line) * width + col * cell_width;
+        for (int dot = 0; dot < cell_width; ++dot) {
+          const bool on = dot < 8 ? (bits >> (7 - dot)) & 1 : repeats_ninth_dot(ch) && (bits & 1);
+          *p++ = on || cursor_line ? fg : bg;
         }
       }
     }
@@ -72,16 +66,44 @@ bool shows_same(const VgaState& a, std::uint64_t frame_a, const VgaState& b,
          a.text_cells == b.text_cells && a.char_generator == b.char_generator;
 }
 
+void render_indexed(const VgaState& vga, std::uint64_t frame, int text_cell_width,
+                    IndexedImage& out) {
+  const bool graphics = vga.mode == VideoMode::graphics;
+  out.width = graphics ? kGraphicsWidth : kTextColumns * text_cell_width;
+  out.height = graphics ? kGraphicsHeight : kTextHeight;
+  out.colours = graphics ? 256 : 16;
+  out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+  out.palette.fill(0);
+  if (vga.sequencer.blanked()) return;
+  if (graphics) {
+    std::copy(vga.frame_buffer.begin(), vga.frame_buffer.end(), out.pixels.begin());
+    for (std::size_t i = 0; i < out.palette.size(); ++i) out.palette[i] = dac_to_8bit(vga.dac[i]);
+    return;
+  }
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c)
+      out.palette[i * 3 + c] = dac_to_8bit(vga.dac[kAttributePalette[i] * 3 + c]);
+  render_text_dots(vga, frame, text_cell_width, out.pixels.data());
+}
+
 void render_rgb(const VgaState& vga, std::uint64_t frame, RgbImage& out) {
   const bool graphics = vga.mode == VideoMode::graphics;
   out.width = graphics ? kGraphicsWidth : kTextWidth;
   out.height = graphics ? kGraphicsHeight : kTextHeight;
   out.rgb.assign(static_cast<std::size_t>(out.width) * out.height * 3, 0);
   if (vga.sequencer.blanked()) return;
-  if (graphics)
+  if (graphics) {
     render_graphics(vga, out);
-  else
-    render_text(vga, frame, out);
+    return;
+  }
+  IndexedImage dots;
+  render_indexed(vga, frame, kTextCellWidth, dots);
+  std::uint8_t* p = out.rgb.data();
+  for (std::uint8_t i : dots.pixels) {
+    *p++ = dots.palette[i * 3];
+    *p++ = dots.palette[i * 3 + 1];
+    *p++ = dots.palette[i * 3 + 2];
+  }
 }
 
 }  // namespace mode13::pc

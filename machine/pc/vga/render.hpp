@@ -2,6 +2,7 @@
 
 // What the monitor shows: the adapter's state turned into RGB pixels.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -36,6 +37,22 @@ struct RgbImage {
 // True when refresh `frame_a` of `a` and refresh `frame_b` of `b` look the same to the viewer, so
 // that a host can skip presenting a picture it already shows.
 bool shows_same(const VgaState& a, std::uint64_t frame_a, const VgaState& b, std::uint64_t frame_b);
+
+// A refresh as palette indices with its palette in 8-bit red, green, blue.
+struct IndexedImage {
+  int width = 0;
+  int height = 0;
+  int colours = 256;  // entries of the palette in use: 256 in mode 13h, 16 in mode 3
+  std::vector<std::uint8_t> pixels;
+  std::array<std::uint8_t, 256 * 3> palette{};
+};
+
+// Refresh `frame` as indices: in mode 13h the frame buffer with the DAC as palette; in mode 3
+// each dot's attribute colour number with the sixteen attribute colours as palette, in cells of
+// `text_cell_width` dots (9 as the monitor shows them, 8 leaving out the 9th column, which
+// repeats the 8th only for line-drawing characters). Blanked: all 0, with a black palette.
+void render_indexed(const VgaState& vga, std::uint64_t frame, int text_cell_width,
+                    IndexedImage& out);
 
 // The refresh `frame` as the viewer sees it: 320x200 in mode 13h, 720x400 in mode 3, black (in
 // the mode's size) while the display is blanked.

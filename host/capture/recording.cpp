@@ -1,0 +1,300 @@
+#include "host/capture/recording.hpp"
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+
+#include "content/show.hpp"
+#include "frame/show_entry.hpp"
+#include "host/capture/ffmpeg_pipe.hpp"
+#include "host/capture/progress_bar.hpp"
+#include "host/output/atomic_file.hpp"
+#include "host/output/frame_files.hpp"
+#include "host/output/gif_recorder.hpp"
+#include "host/output/wav_writer.hpp"
+#include "host/realtime/stop_signals.hpp"
+#include "machine/pc/software_pc.hpp"
+#include "machine/pc/speaker_synth.hpp"
+#include "machine/pc/vga/render.hpp"
+
+namespace mode13::host {
+
+namespace {
+
+// Thrown from a host's callback when a signal asks the recording to stop.
+struct Interrupted {
+  int status;
+};
+
+// The last refresh whose retrace has started by show time t (0 when none has).
+std::uint64_t last_frame_at(pc::Nanos t) {
+  std::uint64_t k = t / pc::retrace_start_ns(1);
+  while (k > 0 && pc::retrace_start_ns(k) > t) --k;
+  while (pc::retrace_start_ns(k + 1) <= t) ++k;
+  return k;
+}
+
+std::unique_ptr<Show> fresh_show(const ShowContent& content) {
+  auto show = std::make_unique<Show>();
+  show->content = content;
+  return show;
+}
+
+void set_up(pc::SoftwarePc& pc, const RecordingOptions& o) {
+  if (o.text_screen) pc.set_text_screen(*o.text_screen);
+  for (pc::Nanos t : o.key_times) pc.schedule_key(t, pc::kSpaceKey);
+}
+
+pc::RunOutcome play(pc::SoftwarePc& pc, Show& show) {
+  show.video = &pc;
+  show.services = &pc;
+  return pc.run([&show] { run_show(show); });
+}
+
+// A host that does nothing but let a signal interrupt the recording.
+class QuietHost : public pc::PcHost {
+ public:
+  explicit QuietHost(StopSignals& signals) : signals_(signals) {}
+  void approach(pc::Nanos) override {
+    if (const int sig = signals_.poll().stop) throw Interrupted{128 + sig};
+  }
+
+ private:
+  StopSignals& signals_;
+};
+
+// The first pass: plays the show quickly to learn where the recording ends and which modes it
+// shows, and takes the PNG's frame.
+class SurveyHost final : public QuietHost {
+ public:
+  SurveyHost(StopSignals& signals, std::uint64_t png_frame)
+      : QuietHost(signals), png_frame_(png_frame) {}
+  void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
+    text_.push_back(screen.mode == pc::VideoMode::text && !screen.sequencer.blanked());
+    if (frame == png_frame_) png_ = screen;
+  }
+  bool text_up_to(std::uint64_t last) const {
+    return std::any_of(
+        text_.begin(),
+        text_.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(last, text_.size())),
+        [](bool t) { return t; });
+  }
+  const std::optional<pc::VgaState>& png() const { return png_; }
+
+ private:
+  std::uint64_t png_frame_;
+  std::vector<bool> text_;  // frame k at k - 1
+  std::optional<pc::VgaState> png_;
+};
+
+struct Survey {
+  pc::Nanos end = 0;
+  std::uint64_t last_frame = 0;
+  bool has_text = false;
+  std::optional<pc::VgaState> png;
+};
+
+Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64_t png_frame,
+              StopSignals& signals, WavWriter* sound) {
+  const pc::Nanos last_key =
+      o.key_times.empty() ? 0 : *std::max_element(o.key_times.begin(), o.key_times.end());
+  pc::Nanos limit = o.seconds             ? *o.seconds
+                    : o.key_times.empty() ? kDefaultRecording
+                                          : last_key + kLongestWaitForTheEnd;
+  limit = std::max(limit, pc::retrace_start_ns(png_frame));
+
+  SurveyHost host(signals, png_frame);
+  pc::SoftwarePc pc(&host);
+  set_up(pc, o);
+  pc.stop_at(limit);
+  auto show = fresh_show(content);
+  const pc::RunOutcome outcome = play(pc, *show);
+  const bool exited = outcome.end == pc::RunOutcome::End::exited;
+  Survey s;
+  s.end = o.seconds             ? *o.seconds
+          : o.key_times.empty() ? kDefaultRecording
+          : exited              ? pc.now() + kFinalScreenTime
+                                : limit;
+  if (exited) pc.idle_until(std::max(s.end, pc::retrace_start_ns(png_frame)));
+  s.last_frame = std::max<std::uint64_t>(last_frame_at(s.end), 1);
+  s.has_text = host.text_up_to(s.last_frame);
+  s.png = host.png();
+  if (sound) {
+    pc::SpeakerSynth synth;
+    std::vector<std::int16_t> samples;
+    synth.render_to(pc.speaker(), s.end, samples);
+    sound->append(samples);
+  }
+  return s;
+}
+
+// The second pass: plays the show again (it gives the same frames, bit for bit) and hands every
+// refresh of the recording to `take`.
+template <typename Take>
+class CaptureHost final : public QuietHost {
+ public:
+  CaptureHost(StopSignals& signals, std::uint64_t last_frame, Take take)
+      : QuietHost(signals),
+        last_frame_(last_frame),
+        take_(std::move(take)),
+        progress_(last_frame, 125875.0 / 1796.0) {}
+  void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
+    if (frame > last_frame_) return;
+    take_(frame, screen);
+    progress_.update(frame);
+  }
+
+ private:
+  std::uint64_t last_frame_;
+  Take take_;
+  ProgressBar progress_;
+};
+
+template <typename Take>
+void capture(const ShowContent& content, const RecordingOptions& o, const Survey& s,
+             StopSignals& signals, Take take) {
+  CaptureHost<Take> host(signals, s.last_frame, std::move(take));
+  pc::SoftwarePc pc(&host);
+  set_up(pc, o);
+  pc.stop_at(pc::retrace_start_ns(s.last_frame));
+  auto show = fresh_show(content);
+  if (play(pc, *show).end == pc::RunOutcome::End::exited)
+    pc.idle_until(pc::retrace_start_ns(s.last_frame));
+}
+
+// Frames go to ffmpeg at the video's width and a third of its height, scaled with nearest
+// neighbours here; ffmpeg triples the rows. So 320x200 pixels become exact 5x6 blocks, and the
+// pipe carries a third of the bytes.
+constexpr int kPipedHeight = kVideoHeight / 3;
+
+void scale_frame(const pc::RgbImage& image, std::vector<std::uint8_t>& out) {
+  out.resize(static_cast<std::size_t>(kVideoWidth) * kPipedHeight * 3);
+  for (int y = 0; y < kPipedHeight; ++y) {
+    const int sy = y * image.height / kPipedHeight;
+    std::uint8_t* row = &out[static_cast<std::size_t>(y) * kVideoWidth * 3];
+    for (int x = 0; x < kVideoWidth; ++x) {
+      const int sx = x * image.width / kVideoWidth;
+      std::copy_n(&image.rgb[(static_cast<std::size_t>(sy) * image.width + sx) * 3], 3,
+                  row + x * 3);
+    }
+  }
+}
+
+std::vector<std::string> ffmpeg_arguments(const std::string& audio, const std::string& out) {
+  std::string size = std::to_string(kVideoWidth);
+  size += 'x';
+  size += std::to_string(kPipedHeight);
+  std::string scale = "scale=";
+  scale += std::to_string(kVideoWidth);
+  scale += ':';
+  scale += std::to_string(kVideoHeight);
+  scale += ":flags=neighbor";
+  return {"-hide_banner", "-loglevel", "error", "-y",
+          // The picture: raw RGB at exactly 125875/1796 frames a second (70.0863).
+          "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate",
+          "125875/1796", "-i", "pipe:0",
+          // The sound: the speaker's WAV.
+          "-i", audio, "-map", "0:v", "-map", "1:a",
+          // Rows tripled, H.264 in yuv420p for players' sake, AAC sound.
+          "-vf", scale, "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
+          "yuv420p", "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart", "-f", "mp4", out};
+}
+
+void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
+  if (!FfmpegPipe::available()) throw FfmpegMissing();
+  AtomicFile out(o.out_path);
+  // The sound first, beside the output: it is complete before the video starts.
+  AtomicFile audio(std::string(o.out_path).append(".wav"));
+  WavWriter wav(audio.stream(), pc::SpeakerSynth::kSampleRate);
+  const Survey s = survey(content, o, 0, signals, &wav);
+  wav.finish();
+  std::fflush(audio.stream());
+  FfmpegPipe ffmpeg(ffmpeg_arguments(audio.temp_path(), out.temp_path()));
+  pc::RgbImage image;
+  std::vector<std::uint8_t> scaled;
+  capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
+    pc::render_rgb(screen, frame, image);
+    scale_frame(image, scaled);
+    ffmpeg.write(scaled);
+  });
+  ffmpeg.finish();
+  out.commit();
+}
+
+void record_gif(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
+  AtomicFile out(o.out_path);
+  const Survey s = survey(content, o, 0, signals, nullptr);
+  GifRecorder gif(out.stream(), GifCanvas::for_recording(s.has_text, o.scale));
+  // Every second refresh: odd frames, each shown for two refreshes from its own refresh's start.
+  capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
+    if (frame % 2 == 1) gif.add(screen, frame, pc::retrace_start_ns(frame - 1));
+  });
+  gif.finish(pc::retrace_start_ns(s.last_frame));
+  out.commit();
+}
+
+void record_wav(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
+  AtomicFile out(o.out_path);
+  WavWriter wav(out.stream(), pc::SpeakerSynth::kSampleRate);
+  survey(content, o, 0, signals, &wav);
+  wav.finish();
+  out.commit();
+}
+
+void record_png(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
+  // The frame asked for; else the last frame before the first key; else the recording's last.
+  const pc::Nanos end = o.seconds.value_or(kDefaultRecording);
+  const std::uint64_t frame =
+      o.frame
+          ? *o.frame
+          : std::max<std::uint64_t>(
+                1, last_frame_at(o.key_times.empty()
+                                     ? end
+                                     : *std::min_element(o.key_times.begin(), o.key_times.end())));
+  const Survey s = survey(content, o, frame, signals, nullptr);
+  if (!s.png)
+    throw std::runtime_error(
+        std::string("frame ").append(std::to_string(frame)).append(" was not reached"));
+  write_picture_png(o.out_path, *s.png, frame, o.scale);
+}
+
+}  // namespace
+
+std::optional<RecordingFormat> recording_format_of(const std::string& path) {
+  const auto dot = path.rfind('.');
+  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == "mp4") return RecordingFormat::mp4;
+  if (ext == "gif") return RecordingFormat::gif;
+  if (ext == "wav") return RecordingFormat::wav;
+  if (ext == "png") return RecordingFormat::png;
+  return std::nullopt;
+}
+
+int record(const ShowContent& content, const RecordingOptions& options) {
+  // A closed pipe to ffmpeg is an error to report, not a reason to die.
+  std::signal(SIGPIPE, SIG_IGN);
+  StopSignals signals(false);
+  try {
+    switch (options.format) {
+      case RecordingFormat::mp4:
+        record_mp4(content, options, signals);
+        break;
+      case RecordingFormat::gif:
+        record_gif(content, options, signals);
+        break;
+      case RecordingFormat::wav:
+        record_wav(content, options, signals);
+        break;
+      case RecordingFormat::png:
+        record_png(content, options, signals);
+        break;
+    }
+  } catch (const Interrupted& i) {
+    return i.status;
+  }
+  return 0;
+}
+
+}  // namespace mode13::host

@@ -1,0 +1,48 @@
+#pragma once
+
+// Recording a show: played headless with its deterministic clock, so that a recording is exact
+// and faster than real time, into a video, a GIF, a WAV or a PNG.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "content/show_content.hpp"
+#include "machine/pc/timing.hpp"
+#include "machine/pc/vga/vga_state.hpp"
+
+namespace mode13::host {
+
+enum class RecordingFormat { mp4, gif, wav, png };
+
+// The format that a file name's extension names; nullopt for any other.
+std::optional<RecordingFormat> recording_format_of(const std::string& path);
+
+struct RecordingOptions {
+  std::string out_path;
+  RecordingFormat format = RecordingFormat::mp4;
+  std::optional<pc::Nanos> seconds;    // show time to record
+  std::vector<pc::Nanos> key_times;    // Space keystrokes, as for mode13 run
+  std::optional<std::uint64_t> frame;  // the PNG's frame
+  int scale = 1;                       // GIF and PNG
+  std::optional<pc::TextScreen> text_screen;
+};
+
+// How long a recording runs: --seconds when given; else, with keys, until the show has ended and
+// its final screen has stood for this long; else the first 30 s.
+inline constexpr pc::Nanos kFinalScreenTime = 2 * pc::kNanosPerSecond;
+inline constexpr pc::Nanos kDefaultRecording = 30 * pc::kNanosPerSecond;
+// A show that does not end within this long after its last key is recorded up to there.
+inline constexpr pc::Nanos kLongestWaitForTheEnd = 600 * pc::kNanosPerSecond;
+
+// The MP4's picture: each 320x200 pixel a 5x6 block (4:3), text mode scaled to the same size.
+inline constexpr int kVideoWidth = 1600;
+inline constexpr int kVideoHeight = 1200;
+
+// Records `content` as `options` say. The output appears complete or not at all. Throws
+// std::runtime_error (FfmpegMissing for a .mp4 without ffmpeg) on failure; returns 130 when
+// interrupted by Ctrl+C (128 + the signal for others), 0 when done.
+int record(const ShowContent& content, const RecordingOptions& options);
+
+}  // namespace mode13::host

@@ -1,0 +1,98 @@
+#include "tools/mode13/record_command.hpp"
+
+#include <cstdio>
+#include <memory>
+
+#include "host/capture/ffmpeg_pipe.hpp"
+#include "host/capture/recording.hpp"
+#include "tools/common/arg_reader.hpp"
+#include "tools/common/output_paths.hpp"
+#include "tools/common/show_source.hpp"
+#include "tools/common/text_screen_file.hpp"
+
+namespace mode13::tools {
+
+namespace {
+
+constexpr const char* kUsage = R"(usage: mode13 record SOURCE -o OUT [options]
+
+Plays SOURCE (anything 'mode13 run' plays) headless, with its exact clock, and writes OUT by its
+extension:
+  .mp4   H.264 video at 125875/1796 frames a second (70.0863), 1600x1200 with each pixel a 5x6
+         block, and the speaker's sound as AAC (needs the ffmpeg program)
+  .gif   every second frame, each with its own colours, delays that keep to the show's clock,
+         looping
+  .wav   the speaker's sound, 16-bit mono 48 kHz
+  .png   one frame, with the pixel shape (pHYs) of a 4:3 screen
+
+  -o, --output OUT         the file to write (complete, or not at all)
+  --seconds S              record the first S seconds of show time
+  --key-at-second S        a keystroke (Space) at show time S; repeatable
+  --key-at-frame N         a keystroke at the start of retrace N; repeatable
+                           (with keys and no --seconds: until the show has ended and its final
+                           screen has stood for 2 s; with neither: the first 30 seconds)
+  --frame N                for .png: the frame (default: the last frame before the first key,
+                           or the recording's last frame)
+  --scale N                for .gif and .png: each pixel N x N (default 1)
+  --text-screen FILE       the DOS text screen the show finds
+  --help                   this text
+)";
+
+}  // namespace
+
+int record_command(const std::vector<std::string>& args) {
+  for (const auto& a : args)
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stderr);
+      return 0;
+    }
+  host::RecordingOptions options;
+  auto content = std::make_unique<ShowContent>();
+  try {
+    std::string source, text_screen;
+    ArgReader a(args);
+    while (a.next()) {
+      const std::string& arg = a.arg();
+      if (a.key_option(options.key_times)) {
+      } else if (arg == "-o" || arg == "--output") {
+        options.out_path = a.value();
+      } else if (arg == "--seconds") {
+        options.seconds = a.seconds();
+      } else if (arg == "--frame") {
+        options.frame = a.count(1, 1'000'000'000, "a frame number (1 or more)");
+      } else if (arg == "--scale") {
+        options.scale = static_cast<int>(a.count(1, 16, "a scale from 1 to 16"));
+      } else if (arg == "--text-screen") {
+        text_screen = a.value();
+      } else if (a.is_option()) {
+        a.unknown();
+      } else if (source.empty()) {
+        source = arg;
+      } else {
+        throw UsageError("more than one SOURCE: " + source + " and " + arg);
+      }
+    }
+    if (source.empty()) throw UsageError("no SOURCE given");
+    if (options.out_path.empty()) throw UsageError("no output given (-o OUT)");
+    const auto format = host::recording_format_of(options.out_path);
+    if (!format)
+      throw UsageError("-o " + options.out_path +
+                       ": the name must end in .mp4, .gif, .wav or .png");
+    options.format = *format;
+    if (options.seconds && *options.seconds == 0) throw UsageError("--seconds must be more than 0");
+    check_output_file(options.out_path, "-o");
+    load_show_source(source, *content);
+    if (!text_screen.empty()) options.text_screen = read_text_screen_file(text_screen);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mode13 record: %s\n", e.what());
+    return 2;
+  }
+  try {
+    return host::record(*content, options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "mode13 record: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace mode13::tools
