@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace mode13 {
@@ -10,5 +11,8 @@ namespace mode13 {
 // it was, for a malformed sequence: a stray continuation byte, a truncated or overlong sequence, a
 // surrogate or a value above U+10FFFF.
 std::optional<char32_t> next_code_point(std::string_view text, std::size_t& pos);
+
+// Appends the UTF-8 form of `c` (a Unicode scalar value) to `out`.
+void append_utf8(std::string& out, char32_t c);
 
 }  // namespace mode13

@@ -17,6 +17,10 @@ class AtomicFile {
   std::FILE* stream() { return file_; }
   const std::string& path() const { return path_; }
 
+  // The permissions the finished file gets instead of the usual 0666 less the umask (0755 for
+  // a program).
+  void set_mode(unsigned mode) { mode_ = mode; }
+
   // Flushes, closes and renames to the final path; throws std::runtime_error on any failure.
   void commit();
 
@@ -24,6 +28,7 @@ class AtomicFile {
   std::string path_;
   std::string temp_path_;
   std::FILE* file_ = nullptr;
+  unsigned mode_ = 0;  // 0: 0666 less the umask
 };
 
 // Writes `size` bytes to `path` through an AtomicFile.

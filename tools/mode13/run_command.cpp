@@ -19,7 +19,7 @@ namespace mode13::tools {
 const char* const kRunUsage =
     R"(usage: mode13 run SOURCE [options]
 
-Plays a show. SOURCE is a .show content image, a built intro, or 'builtin'.
+Plays a show. SOURCE is a show folder, a .show content image, a built intro, or 'builtin'.
 
   --headless               no window and no sound device; runs as fast as the CPU allows
   --key-at-frame N         a keystroke (Space) enters the keyboard buffer at the start of
@@ -38,7 +38,8 @@ Plays a show. SOURCE is a .show content image, a built intro, or 'builtin'.
   --help                   this text
 
 Standard output carries only what the show writes. Exit status: the show's own (0), 2 for bad
-arguments, 3 when stopped at the time limit, 1 when an output cannot be written.
+arguments, 3 when stopped at the time limit, 1 when a show folder has errors or an output cannot
+be written.
 )";
 
 namespace {
@@ -167,12 +168,17 @@ int run_command(const std::vector<std::string>& args) {
   RunArgs run;
   try {
     run = parse_run_args(args);
-    load_show_source(run.source, show->content);
+    std::vector<std::string> warnings;
+    load_show_source(run.source, show->content, &warnings);
+    for (const auto& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
     if (!run.text_screen_path.empty())
       run.options.text_screen = read_text_screen_file(run.text_screen_path);
     if (!run.options.dump_dir.empty()) check_output_dir(run.options.dump_dir, "--dump-dir");
     if (!run.options.png_dir.empty()) check_output_dir(run.options.png_dir, "--png-dir");
     if (!run.options.trace_path.empty()) check_output_file(run.options.trace_path, "--trace");
+  } catch (const ShowFolderError& e) {
+    std::fprintf(stderr, "%s\n", e.what());  // each line names its file and place
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mode13 run: %s\n", e.what());
     return 2;
