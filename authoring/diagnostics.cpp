@@ -1,5 +1,7 @@
 #include "authoring/diagnostics.hpp"
 
+#include <algorithm>
+
 #include "content/utf8.hpp"
 
 namespace mode13::authoring {
@@ -11,6 +13,23 @@ void Diagnostics::error(Place place, std::string message, std::string note) {
 
 void Diagnostics::warning(Place place, std::string message, std::string note) {
   list_.push_back({Severity::warning, std::move(place), std::move(message), std::move(note)});
+}
+
+std::vector<Diagnostic> Diagnostics::in_file_order() const {
+  std::vector<std::string> files;
+  for (const Diagnostic& d : list_)
+    if (std::find(files.begin(), files.end(), d.place.file) == files.end())
+      files.push_back(d.place.file);
+  const auto rank = [&](const Diagnostic& d) {
+    return std::find(files.begin(), files.end(), d.place.file) - files.begin();
+  };
+  std::vector<Diagnostic> sorted = list_;
+  std::stable_sort(sorted.begin(), sorted.end(), [&](const Diagnostic& a, const Diagnostic& b) {
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    if (a.place.line != b.place.line) return a.place.line < b.place.line;
+    return a.place.column < b.place.column;
+  });
+  return sorted;
 }
 
 void Diagnostics::keep_text(const std::string& file, std::string text) {
@@ -53,32 +72,16 @@ std::string Diagnostics::with_caret(const Diagnostic& d) const {
   out += "  ";
   out += line;
   out += "\n  ";
-  // The caret's indent copies the tabs of the line, so that it stands under the character.
+  // The caret's indent copies the tabs of the line, so that it stands under the character; a
+  // malformed UTF-8 sequence counts as one column, as the readers count it.
   std::size_t pos = 0;
   for (int column = 1; column < d.place.column && pos < line.size(); ++column) {
     const std::size_t start = pos;
-    if (!next_code_point(line, pos)) pos = start + 1;
+    if (!next_code_point(line, pos)) pos = start + malformed_length(line, start);
     out += line[start] == '\t' ? '\t' : ' ';
   }
   out += "^\n";
   return out;
-}
-
-Place place_at_offset(const std::string& file, std::string_view text, std::size_t offset) {
-  Place place{file, 1, 1};
-  std::size_t pos = 0;
-  while (pos < offset && pos < text.size()) {
-    if (text[pos] == '\n') {
-      ++place.line;
-      place.column = 1;
-      ++pos;
-      continue;
-    }
-    const std::size_t start = pos;
-    if (!next_code_point(text, pos)) pos = start + 1;
-    ++place.column;
-  }
-  return place;
 }
 
 }  // namespace mode13::authoring

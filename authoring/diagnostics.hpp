@@ -42,6 +42,9 @@ class Diagnostics {
   int error_count() const { return errors_; }
   int warning_count() const { return static_cast<int>(list_.size()) - errors_; }
   const std::vector<Diagnostic>& all() const { return list_; }
+  // All of them grouped by file (in the order the files were first reported), each file's in
+  // order of line and column.
+  std::vector<Diagnostic> in_file_order() const;
 
   // Keeps a text file's content so that a diagnostic in it can show its line.
   void keep_text(const std::string& file, std::string text);
@@ -57,9 +60,5 @@ class Diagnostics {
   int errors_ = 0;
   std::map<std::string, std::string> texts_;
 };
-
-// A Place for the text position `offset` (a byte index) of `text`: its line, and its column
-// counted in characters (a malformed UTF-8 byte counts as one).
-Place place_at_offset(const std::string& file, std::string_view text, std::size_t offset);
 
 }  // namespace mode13::authoring

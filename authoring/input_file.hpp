@@ -16,10 +16,12 @@ namespace mode13::authoring {
 // mistaken name (a video, a disk image) from being read into memory whole.
 inline constexpr std::uintmax_t kMaxInputFileBytes = 16u << 20;
 
-// The whole content of a regular file, or nullopt after an error at Place{shown_name} saying why
-// it cannot be read (missing, a folder, unreadable, too large).
+// The whole content of a regular file, or nullopt after an error saying why it cannot be read
+// (missing, a folder, unreadable, too large). The error stands at `named_at`, the place that names
+// the file, and begins with `shown_name`.
 std::optional<std::vector<std::uint8_t>> read_input_file(const std::filesystem::path& path,
                                                          const std::string& shown_name,
+                                                         const Place& named_at,
                                                          Diagnostics& diagnostics);
 
 }  // namespace mode13::authoring

@@ -59,7 +59,7 @@ class MmlCompiler {
       std::size_t p = pos_;
       if (const auto cp = next_code_point(text_, p)) return *cp;
       diagnostics_.error(place(at_), "invalid UTF-8");
-      ++pos_;
+      pos_ += malformed_length(text_, pos_);
       ++at_.column;
     }
     return 0;
@@ -192,7 +192,9 @@ class MmlCompiler {
       std::string shown;
       append_utf8(shown, t.c);
       diagnostics_.error(place(t.at), "'" + shown + "' is not an MML command",
-                         c == 'R' ? "a pause is written P and its length, like P4" : "");
+                         c == 'R'   ? "a pause is written P and its length, like P4"
+                         : c == '.' ? "a dot follows a note, a pause or N n"
+                                    : "");
     }
   }
 

@@ -66,7 +66,7 @@ std::vector<SourceLine> split_lines(std::string_view text, const std::string& sh
     if (!cp) {
       diagnostics.error({shown_name, current.number, column}, "invalid UTF-8",
                         "the script is read as UTF-8 text");
-      pos = start + 1;
+      pos = start + malformed_length(text, start);
       ++column;
       continue;
     }

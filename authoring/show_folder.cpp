@@ -33,7 +33,7 @@ struct FolderReader {
 
   std::optional<std::vector<std::uint8_t>> read(const FileReference& file, std::string& shown) {
     shown = shown_name(dir, file.name);
-    return read_input_file(dir / file.name, shown, diagnostics);
+    return read_input_file(dir / file.name, shown, file.place, diagnostics);
   }
 
   void picture(const FileReference& file) {
@@ -65,13 +65,16 @@ struct FolderReader {
     std::copy(script.bytes.begin(), script.bytes.end(), content.script.begin());
   }
 
-  void tune(const FileReference& file) {
+  // False when the tune could not be read.
+  bool tune(const FileReference& file) {
     std::string shown;
     const auto bytes = read(file, shown);
-    if (!bytes) return;
+    if (!bytes) return false;
     const bool raw = fs::path(file.name).extension() == ".song";
     Song song{};
-    if (read_tune_file(*bytes, shown, raw, song, context)) content.song = song;
+    if (!read_tune_file(*bytes, shown, raw, song, context)) return false;
+    content.song = song;
+    return true;
   }
 
   void font(int slot, const FileReference& file) {
@@ -112,7 +115,7 @@ bool load_show_folder(const fs::path& dir, ShowContent& content, Diagnostics& di
                       "'mode13 new DIR' makes a starter folder");
     return false;
   }
-  const auto toml_bytes = read_input_file(dir / kShowToml, toml_name, diagnostics);
+  const auto toml_bytes = read_input_file(dir / kShowToml, toml_name, {dir.string()}, diagnostics);
   if (!toml_bytes) return false;
   const std::string toml_text(toml_bytes->begin(), toml_bytes->end());
   diagnostics.keep_text(toml_name, toml_text);
@@ -135,7 +138,7 @@ bool load_show_folder(const fs::path& dir, ShowContent& content, Diagnostics& di
   FolderReader reader{dir, content, diagnostics, context};
   if (refs.picture) reader.picture(*refs.picture);
   if (refs.script) reader.script(*refs.script);
-  if (refs.tune) reader.tune(*refs.tune);
+  const bool tune_read = !refs.tune || reader.tune(*refs.tune);
   for (int slot = 0; slot < kCustomFontSlots; ++slot)
     if (refs.fonts[slot]) reader.font(slot, *refs.fonts[slot]);
 
@@ -146,7 +149,7 @@ bool load_show_folder(const fs::path& dir, ShowContent& content, Diagnostics& di
   if (refs.message_check) content.message_check = *refs.message_check;
   apply_patches(refs.patches, content);
 
-  if (content.music_on != 0 && song_note_count(content.song) == 0)
+  if (tune_read && content.music_on != 0 && song_note_count(content.song) == 0)
     context.out_of_range(refs.music_on.value_or(refs.tune ? refs.tune->place : Place{toml_name}),
                          "the music is on, but the tune has no notes",
                          "give [tune] a file with notes, or set music_on = false");

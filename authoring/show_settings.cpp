@@ -89,8 +89,6 @@ void read_effects(TableReader& t, SettingsContext& context, ShowContent& content
   };
   effect("opening", kOpeningEffects, content.options.opening_effect, kHighestOpeningEffect,
          "opening effect");
-  effect("closing", kPictureEffects, content.options.closing_effect, kHighestPictureEffect,
-         "closing effect");
   if (const toml::node* node = t.get("entry")) {
     const auto v = context.choice(*node, t.name("entry"), kPictureEffects);
     if (v && *v == kHighestPictureEffect)
@@ -104,6 +102,8 @@ void read_effects(TableReader& t, SettingsContext& context, ShowContent& content
                            "the entry effects are 0-9");
     if (v) content.options.entry_effect = *v;
   }
+  effect("closing", kPictureEffects, content.options.closing_effect, kHighestPictureEffect,
+         "closing effect");
 }
 
 void read_tune(TableReader& t, SettingsContext& context, ShowContent& content, ShowToml& out) {

@@ -27,7 +27,7 @@ void load_show_folder_source(const std::string& source, ShowContent& content,
   authoring::Diagnostics diagnostics;
   const bool ok = authoring::load_show_folder(source, content, diagnostics);
   std::string errors;
-  for (const auto& d : diagnostics.all()) {
+  for (const auto& d : diagnostics.in_file_order()) {
     const std::string line = authoring::Diagnostics::one_line(d);
     if (d.severity == authoring::Severity::error) {
       if (!errors.empty()) errors += '\n';

@@ -24,7 +24,8 @@ int check(const CommandArgs& args) {
   auto content = std::make_unique<ShowContent>();
   authoring::Diagnostics diagnostics;
   authoring::load_show_folder(args.input, *content, diagnostics);
-  for (const auto& d : diagnostics.all()) std::fputs(diagnostics.with_caret(d).c_str(), stderr);
+  for (const auto& d : diagnostics.in_file_order())
+    std::fputs(diagnostics.with_caret(d).c_str(), stderr);
   if (diagnostics.all().empty())
     std::fprintf(stderr, "%s: no problems found\n", args.input.c_str());
   else
