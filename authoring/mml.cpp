@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 
 #include "content/utf8.hpp"
@@ -25,6 +26,11 @@ constexpr int kNaturalSemitones[7] = {9, 11, 0, 2, 4, 5, 7};
 
 constexpr std::uint8_t kRestSemitone = 0;  // stored semitone 0 makes a record a rest
 
+// Each dot makes a note half as long again; 16 of them make it 657 times as long.
+constexpr int kMostDots = 16;
+// A file that is no MML at all (a binary file named by mistake) stops after this many errors.
+constexpr int kMostErrors = 50;
+
 struct Token {
   char32_t c = 0;
   TextPosition at;
@@ -34,11 +40,21 @@ class MmlCompiler {
  public:
   MmlCompiler(std::string_view text, const std::string& shown_name, Song& song,
               Diagnostics& diagnostics)
-      : text_(text), name_(shown_name), song_(song), diagnostics_(diagnostics) {}
+      : text_(text),
+        name_(shown_name),
+        song_(song),
+        diagnostics_(diagnostics),
+        errors_before_(diagnostics.error_count()) {}
 
   void run() {
     song_.fill(0);
-    while (skip_blanks()) command();
+    while (skip_blanks()) {
+      if (diagnostics_.error_count() - errors_before_ >= kMostErrors) {
+        diagnostics_.error(place(at_), "more errors follow; the rest of the file is not read");
+        break;
+      }
+      command();
+    }
     const auto count = static_cast<std::uint16_t>(std::min<int>(records_, kSongMaxNotes));
     song_[kSongNoteCountOffset] = static_cast<std::uint8_t>(count);
     song_[kSongNoteCountOffset + 1] = static_cast<std::uint8_t>(count >> 8);
@@ -125,10 +141,12 @@ class MmlCompiler {
   int dots() {
     int n = 0;
     while (skip_blanks() && peek() == '.') {
-      take();
-      ++n;
+      const Token dot = take();
+      if (++n == kMostDots + 1)
+        diagnostics_.error(place(dot.at), "more than " + std::to_string(kMostDots) +
+                                              " dots: the note would last for hours");
     }
-    return n;
+    return std::min(n, kMostDots);
   }
 
   // A note length written after a note, or the current default.
@@ -189,9 +207,16 @@ class MmlCompiler {
       diagnostics_.error(place(t.at), "PLAY's X and =variable; forms need a BASIC program",
                          "write the notes out in the file");
     } else {
-      std::string shown;
-      append_utf8(shown, t.c);
-      diagnostics_.error(place(t.at), "'" + shown + "' is not an MML command",
+      std::string shown = "'";
+      if (t.c < 0x20 || t.c == 0x7F) {
+        char label[16];
+        std::snprintf(label, sizeof label, "U+%04X", static_cast<unsigned>(t.c));
+        shown = label;
+      } else {
+        append_utf8(shown, t.c);
+        shown += '\'';
+      }
+      diagnostics_.error(place(t.at), shown + " is not an MML command",
                          c == 'R'   ? "a pause is written P and its length, like P4"
                          : c == '.' ? "a dot follows a note, a pause or N n"
                                     : "");
@@ -303,6 +328,7 @@ class MmlCompiler {
   const std::string& name_;
   Song& song_;
   Diagnostics& diagnostics_;
+  int errors_before_;
   std::size_t pos_ = 0;
   TextPosition at_{1, 1};
 

@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::string_view kEndMarker = "[END]";
 constexpr char32_t kByteOrderMark = 0xFEFF;
+// A file that is no text at all (a binary file named by mistake) is reported only this far.
+constexpr int kMostErrors = 50;
 
 bool is_blank(char32_t c) {
   return c == ' ' || c == '\t';
@@ -60,12 +62,14 @@ std::vector<SourceLine> split_lines(std::string_view text, const std::string& sh
   current.number = 1;
   std::size_t pos = 0;
   int column = 1;
+  int malformed = 0;
   while (pos < text.size()) {
     const std::size_t start = pos;
     const auto cp = next_code_point(text, pos);
     if (!cp) {
-      diagnostics.error({shown_name, current.number, column}, "invalid UTF-8",
-                        "the script is read as UTF-8 text");
+      if (++malformed <= kMostErrors)
+        diagnostics.error({shown_name, current.number, column}, "invalid UTF-8",
+                          "the script is read as UTF-8 text");
       pos = start + malformed_length(text, start);
       ++column;
       continue;
@@ -87,6 +91,9 @@ std::vector<SourceLine> split_lines(std::string_view text, const std::string& sh
     current.end_column = column;
     lines.push_back(std::move(current));
   }
+  if (malformed > kMostErrors)
+    diagnostics.error({shown_name},
+                      std::to_string(malformed - kMostErrors) + " more invalid UTF-8 sequences");
   return lines;
 }
 
@@ -109,8 +116,10 @@ bool script_from_text(std::string_view text, const std::string& shown_name, Scri
   const std::vector<SourceLine> lines = split_lines(text, shown_name, diagnostics);
   out = ScriptBytes{};
 
+  int unmapped = 0;
   const auto emit = [&](const SourceLine& line, char32_t c, int column) {
     const auto byte = unicode_to_cp437(c);
+    if (!byte && ++unmapped > kMostErrors) return;
     if (!byte) {
       std::string shown;
       append_utf8(shown, c);
@@ -143,6 +152,10 @@ bool script_from_text(std::string_view text, const std::string& shown_name, Scri
     if (!command_line[i] && last_text != lines.size() && i < last_text)
       emit(line, ' ', line.end_column);
   }
+
+  if (unmapped > kMostErrors)
+    diagnostics.error({shown_name}, std::to_string(unmapped - kMostErrors) +
+                                        " more characters without a code page 437 form");
 
   const TextPosition end_of_text = lines.empty()
                                        ? TextPosition{1, 1}

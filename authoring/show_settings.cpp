@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "authoring/colour_map.hpp"
 #include "authoring/setting_names.hpp"
+#include "authoring/settings_sections.hpp"
 #include "content/cp437.hpp"
 #include "content/utf8.hpp"
 
@@ -11,14 +11,9 @@ namespace mode13::authoring {
 
 namespace {
 
-// The band is 34 rows high: its first row is at most 166, its lower turning row at most 167.
-constexpr int kLastBandY = 166;
-constexpr int kLastBandBottom = 167;
 constexpr int kHighestFont = 7;
 constexpr int kHighestOpeningEffect = 3;
 constexpr int kHighestPictureEffect = 10;
-constexpr std::uint16_t kNoMaskColour = 277;
-constexpr std::int64_t kMax16 = 0xFFFF;
 
 std::string hex_label(std::uint32_t v) {
   char buf[16];
@@ -35,30 +30,6 @@ const toml::table* subtable(TableReader& parent, std::string_view key, SettingsC
       context.place_of(*node),
       parent.name(key) + " is a table of settings: write [" + parent.name(key) + "] above them");
   return nullptr;
-}
-
-// Reads an integer setting of a 16-bit field.
-std::optional<std::uint16_t> word(TableReader& table, std::string_view key,
-                                  SettingsContext& context) {
-  const toml::node* node = table.get(key);
-  if (!node) return std::nullopt;
-  const auto v = context.integer(*node, table.name(key), 0, kMax16);
-  if (!v) return std::nullopt;
-  return static_cast<std::uint16_t>(*v);
-}
-
-std::optional<std::uint8_t> byte(TableReader& table, std::string_view key,
-                                 SettingsContext& context) {
-  const toml::node* node = table.get(key);
-  if (!node) return std::nullopt;
-  const auto v = context.integer(*node, table.name(key), 0, 255);
-  if (!v) return std::nullopt;
-  return static_cast<std::uint8_t>(*v);
-}
-
-Place place_of_key(TableReader& table, std::string_view key, SettingsContext& context) {
-  const toml::node* node = table.table().get(key);
-  return node ? context.place_of(*node) : Place{context.file()};
 }
 
 std::optional<FileReference> file_name(TableReader& table, std::string_view key,
@@ -135,9 +106,9 @@ void read_cycle_slot(const toml::table& table, SettingsContext& context, ShowCon
     }
   }
   CycleTable& c = content.cycle_slots;
-  const auto first = byte(t, "first", context);
-  const auto last = byte(t, "last", context);
-  const auto counter = byte(t, "counter", context);
+  const auto first = t.byte("first");
+  const auto last = t.byte("last");
+  const auto counter = t.byte("counter");
   std::optional<std::uint8_t> mode;
   if (const toml::node* node = t.get("mode"))
     mode = context.choice(*node, t.name("mode"), kCycleModes);
@@ -189,134 +160,6 @@ void read_fonts(const toml::table& table, SettingsContext& context, ShowToml& ou
     else if (name)
       out.fonts[number - kFirstCustomFont] = FileReference{*name, context.place_of(value)};
   }
-}
-
-void read_colour_settings(TableReader& t, SettingsContext& context, ShowContent& content) {
-  const toml::node* given = nullptr;
-  const auto one_of = [&](const toml::node* node) {
-    if (!node) return false;
-    if (given) {
-      context.diagnostics().error(context.place_of(*node),
-                                  "give the glyph colours one way only: colour, ramp or "
-                                  "colour_map");
-      return false;
-    }
-    given = node;
-    return true;
-  };
-  if (const toml::node* node = t.get("colour"); one_of(node)) {
-    if (const auto v = context.integer(*node, t.name("colour"), 0, 255))
-      content.colour_map.fill(static_cast<std::uint8_t>(*v));
-  }
-  if (const toml::node* node = t.get("ramp"); one_of(node)) {
-    const auto* table = node->as_table();
-    if (!table) {
-      context.diagnostics().error(context.place_of(*node),
-                                  "scroller.ramp is a table: { pattern = 0-8, start = 0-255 }");
-    } else {
-      TableReader r(*table, "scroller.ramp", context);
-      const toml::node* pattern = r.get("pattern");
-      const toml::node* start = r.get("start");
-      r.report_unknown();
-      if (!pattern || !start) {
-        context.diagnostics().error(context.place_of(*node),
-                                    "a ramp needs its pattern (0-8) and its start colour (0-255)");
-      } else {
-        const auto p = context.integer(*pattern, "scroller.ramp.pattern", 0, kRampPatternCount - 1);
-        const auto s = context.integer(*start, "scroller.ramp.start", 0, 255);
-        if (p && s)
-          content.colour_map =
-              ramp_colour_map(content, {static_cast<int>(*p), static_cast<std::uint8_t>(*s)});
-      }
-    }
-  }
-  if (const toml::node* node = t.get("colour_map"); one_of(node)) {
-    const auto* array = node->as_array();
-    if (!array || array->size() != kGlyphCellSize) {
-      context.diagnostics().error(context.place_of(*node),
-                                  "scroller.colour_map is a list of 256 colours, 8 for each of "
-                                  "the glyph cell's 32 rows");
-    } else {
-      for (std::size_t j = 0; j < kGlyphCellSize; ++j)
-        if (const auto v = context.integer((*array)[j], "scroller.colour_map", 0, 255))
-          content.colour_map[j] = static_cast<std::uint8_t>(*v);
-    }
-  }
-}
-
-void read_scroller(TableReader& t, SettingsContext& context, ShowContent& content) {
-  if (const auto v = word(t, "speed", context)) {
-    if (*v != 2 && *v != 4 && *v != 8)
-      context.out_of_range(
-          place_of_key(t, "speed", context),
-          "scroller.speed " + std::to_string(*v) + ": the text scrolls 2, 4 or 8 pixels per frame");
-    content.scroll_speed = *v;
-  }
-  if (const auto v = byte(t, "font", context)) {
-    if (*v > kHighestFont)
-      context.out_of_range(place_of_key(t, "font", context),
-                           "scroller.font " + std::to_string(*v) + ": the fonts are 0-7");
-    content.font_number = *v;
-  }
-  if (const toml::node* node = t.get("double_height"))
-    if (const auto v = context.flag(*node, t.name("double_height"))) content.double_height = *v;
-  read_colour_settings(t, context, content);
-  for (const char* key : {"glyph_top", "glyph_height"}) {
-    const auto v = word(t, key, context);
-    if (!v) continue;
-    (std::string_view(key) == "glyph_top" ? content.glyph_top : content.glyph_height) = *v;
-    if (*v != 0)
-      context.diagnostics().warning(place_of_key(t, key, context),
-                                    t.name(key) +
-                                        " is set by the show itself when it selects "
-                                        "the font at start-up, so this value never "
-                                        "shows",
-                                    "the script's [Tv,n] moves the glyphs");
-  }
-  if (const toml::node* node = t.get("mask_colours")) {
-    const auto* array = node->as_array();
-    if (!array || array->size() > kMaskColourCount) {
-      context.diagnostics().error(context.place_of(*node),
-                                  "scroller.mask_colours is a list of at most 8 picture colours");
-    } else {
-      for (auto& m : content.mask_colours) m = kNoMaskColour;
-      for (std::size_t i = 0; i < array->size(); ++i)
-        if (const auto v = context.integer((*array)[i], "scroller.mask_colours", 0, kMax16))
-          content.mask_colours[i] = static_cast<std::uint16_t>(*v);
-    }
-  }
-}
-
-void read_band(TableReader& t, SettingsContext& context, ShowContent& content) {
-  ScrollBand& band = content.band;
-  if (const auto v = word(t, "y", context)) {
-    if (*v > kLastBandY)
-      context.out_of_range(
-          place_of_key(t, "y", context),
-          "band.y " + std::to_string(*v) + ": the band's 34 rows reach below the screen",
-          "the band's first row is 0-166");
-    band.band_y = *v;
-  }
-  if (const auto v = word(t, "top", context)) band.band_top = *v;
-  if (const auto v = word(t, "bottom", context)) {
-    if (*v > kLastBandBottom)
-      context.out_of_range(
-          place_of_key(t, "bottom", context),
-          "band.bottom " + std::to_string(*v) + ": the band would move below the screen",
-          "the lower turning row is at most 167");
-    band.band_bottom = *v;
-  }
-  const auto left = word(t, "clip_left", context);
-  const auto right = word(t, "clip_right", context);
-  if (left) band.clip_left = *left;
-  if (right) band.clip_right = *right;
-  if ((left || right) && !(band.clip_left < band.clip_right && band.clip_right <= kScreenWidth))
-    context.out_of_range(place_of_key(t, right ? "clip_right" : "clip_left", context),
-                         "the text shows between clip_left " + std::to_string(band.clip_left) +
-                             " and clip_right " + std::to_string(band.clip_right),
-                         "clip_left must be less than clip_right, and clip_right at most 320");
-  if (const toml::node* node = t.get("motion"))
-    if (const auto v = context.choice(*node, t.name("motion"), kBandMotions)) band.band_motion = *v;
 }
 
 void read_message(const toml::node& node, SettingsContext& context, ShowToml& out) {

@@ -160,6 +160,27 @@ const toml::node* TableReader::get(std::string_view key) {
   return table_.get(key);
 }
 
+std::optional<std::uint16_t> TableReader::word(std::string_view key) {
+  const toml::node* node = get(key);
+  if (!node) return std::nullopt;
+  const auto v = context_.integer(*node, name(key), 0, 0xFFFF);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint16_t>(*v);
+}
+
+std::optional<std::uint8_t> TableReader::byte(std::string_view key) {
+  const toml::node* node = get(key);
+  if (!node) return std::nullopt;
+  const auto v = context_.integer(*node, name(key), 0, 255);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint8_t>(*v);
+}
+
+Place TableReader::place(std::string_view key) const {
+  const toml::node* node = table_.get(key);
+  return node ? context_.place_of(*node) : Place{context_.file()};
+}
+
 std::string TableReader::name(std::string_view key) const {
   return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
 }

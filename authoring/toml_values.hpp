@@ -62,6 +62,11 @@ class TableReader {
       : table_(table), path_(std::move(path)), context_(context) {}
 
   const toml::node* get(std::string_view key);
+  // The integer setting `key` of a 16-bit or 8-bit field, when it is given and fits.
+  std::optional<std::uint16_t> word(std::string_view key);
+  std::optional<std::uint8_t> byte(std::string_view key);
+  // Where `key` is given, or the file when it is not.
+  Place place(std::string_view key) const;
   // An error for every key that no get() asked for.
   void report_unknown() const;
   // "band.y": the setting's full name, for messages.
