@@ -107,7 +107,8 @@ bool load_show_folder(const fs::path& dir, ShowContent& content, Diagnostics& di
   const std::string toml_name = shown_name(dir, kShowToml);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
-    diagnostics.error({dir.string()}, "is not a show folder (no such folder)");
+    diagnostics.error({dir.string()},
+                      fs::exists(dir, ec) ? "is a file, not a show folder" : "no such folder");
     return false;
   }
   if (!fs::exists(dir / kShowToml, ec)) {

@@ -16,7 +16,8 @@ script.txt and tune.mml. It plays at once: 'mode13 run DIR'.
 
 int make_starter(const CommandArgs& args) {
   authoring::write_starter_show(args.input);
-  std::fprintf(stderr, "mode13 new: wrote the starter show %s\n", args.input.c_str());
+  std::fprintf(stderr, "mode13 new: wrote the starter show %s; play it with mode13 run %s\n",
+               args.input.c_str(), args.input.c_str());
   return 0;
 }
 
