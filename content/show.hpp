@@ -23,6 +23,9 @@ inline constexpr int kGlyphColumnWidth = 8;
 // Position of the character read last; 0xFFFF means before the first character.
 struct ScriptReader {
   std::uint16_t read_index = 0xFFFF;
+  // Characters the command processor may still read before it gives up looking for a character
+  // to show; it starts at the script area's size at every call (see process_commands).
+  std::uint16_t reads_left = 0;
 };
 
 // One parameter's characters, including the character that ends it.

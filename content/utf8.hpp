@@ -16,7 +16,7 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& pos)
 // continuation bytes (10xxxxxx) right after it, at most three.
 std::size_t malformed_length(std::string_view text, std::size_t pos);
 
-// Appends the UTF-8 form of `c` (a Unicode scalar value) to `out`.
-void append_utf8(std::string& out, char32_t c);
+// Appends the UTF-8 form of `cp` (a valid code point) to `out`.
+void append_utf8(std::string& out, char32_t cp);
 
 }  // namespace mode13

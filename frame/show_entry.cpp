@@ -36,7 +36,7 @@ void run_show(Show& show) {
   set_picture_palette(show);
 
   // Entry, then the scroller's font before the first frame.
-  run_picture_effect(show, widen_selector(options.entry_effect));
+  run_entry_effect(show, widen_selector(options.entry_effect));
   select_font(show);
 
   // Running: one frame, then a look at the keyboard; the poll never waits.

@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <memory>
-#include <sstream>
 
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
 #include "content/shipped.hpp"
 #include "machine/pc/timing.hpp"
 #include "support/process.hpp"
+#include "support/run_outputs.hpp"
 
 namespace mode13 {
 namespace {
@@ -21,68 +19,12 @@ namespace {
 using testing::ProcessResult;
 using testing::TempDir;
 
-const std::string kMode13 = MODE13_BIN_DIR "/mode13";
+using testing::Dump;
+using testing::index_of;
+using testing::mode13_run;
+using testing::read_trace;
+
 const std::string kIntro = MODE13_BIN_DIR "/intro";
-
-ProcessResult mode13_run(std::vector<std::string> args) {
-  args.insert(args.begin(), "run");
-  return testing::run_process(kMode13, args);
-}
-
-struct TraceLine {
-  pc::Nanos t;
-  std::string ev;
-  std::string line;
-};
-
-// One trace line: {"t":N,"ev":"name"} with any number of ,"field":N before the closing brace.
-bool parse_trace_line(const std::string& line, TraceLine& out) {
-  std::size_t pos = 0;
-  const auto literal = [&](const char* text) {
-    const std::size_t n = std::strlen(text);
-    if (line.compare(pos, n, text) != 0) return false;
-    pos += n;
-    return true;
-  };
-  const auto number = [&](pc::Nanos* value) {
-    const std::size_t start = pos;
-    while (pos < line.size() && std::isdigit(static_cast<unsigned char>(line[pos]))) ++pos;
-    if (value && pos > start) *value = std::stoull(line.substr(start, pos - start));
-    return pos > start;
-  };
-  const auto name = [&](std::string* value) {
-    const std::size_t start = pos;
-    while (pos < line.size() &&
-           (std::islower(static_cast<unsigned char>(line[pos])) || line[pos] == '_'))
-      ++pos;
-    if (value) *value = line.substr(start, pos - start);
-    return pos > start;
-  };
-  if (!literal("{\"t\":") || !number(&out.t) || !literal(",\"ev\":\"") || !name(&out.ev) ||
-      !literal("\""))
-    return false;
-  while (literal(",\""))
-    if (!name(nullptr) || !literal("\":") || !number(nullptr)) return false;
-  out.line = line;
-  return literal("}") && pos == line.size();
-}
-
-std::vector<TraceLine> read_trace(const std::string& path) {
-  std::vector<TraceLine> lines;
-  std::istringstream in(testing::read_file(path));
-  for (std::string line; std::getline(in, line);) {
-    TraceLine parsed;
-    EXPECT_TRUE(parse_trace_line(line, parsed)) << line;
-    lines.push_back(parsed);
-  }
-  return lines;
-}
-
-std::size_t index_of(const std::vector<TraceLine>& trace, const std::string& ev) {
-  for (std::size_t i = 0; i < trace.size(); ++i)
-    if (trace[i].ev == ev) return i;
-  return trace.size();
-}
 
 TEST(Cli, RunBuiltinHeadlessWritesOneCarriageReturnAndATrace) {
   TempDir dir;
@@ -135,15 +77,6 @@ TEST(Cli, RunBuiltinHeadlessWritesOneCarriageReturnAndATrace) {
   EXPECT_GE(trace[key].t, 5 * pc::kNanosPerSecond);
   EXPECT_NE(trace[key].line.find("\"scan\":57,\"char\":32"), std::string::npos);
 }
-
-// A frame dump, split into its parts.
-struct Dump {
-  std::string bytes;
-  int mode() const { return static_cast<unsigned char>(bytes[0]); }
-  bool blanked() const { return bytes[1] == 1; }
-  std::string dac() const { return bytes.substr(2, 768); }
-  std::string rest() const { return bytes.substr(770); }
-};
 
 TEST(Cli, DumpsShowThePictureAndTheFinalTextScreen) {
   TempDir dir;
@@ -204,10 +137,22 @@ TEST(Cli, DumpsShowThePictureAndTheFinalTextScreen) {
 TEST(Cli, TheTextScreenOptionGivesTheScreenTheShowFinds) {
   TempDir dir;
   testing::write_file(dir / "screen.txt", "A:\\>\xE2\x99\xAA");
-  const ProcessResult r = mode13_run(
-      {"builtin", "--headless", "--text-screen", dir / "screen.txt", "--key-at-second", "1"});
+  const ProcessResult r =
+      mode13_run({"builtin", "--headless", "--text-screen", dir / "screen.txt", "--key-at-second",
+                  "1", "--dump-frames", "1", "--dump-dir", dir / "bin"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "\r");
+  // Refresh 1 comes while the opening slide has not yet written its first step.
+  const Dump first{testing::read_file(dir / "bin/frame-000001.bin")};
+  ASSERT_EQ(first.bytes.size(), 2u + 768 + 4000 + 8192 + 2);
+  EXPECT_EQ(first.mode(), 0x03);
+  const std::string cells = first.rest().substr(0, 4000);
+  const std::string row0 = "A:\\>\x0D";  // the note is character 0Dh
+  for (std::size_t i = 0; i < 2000; ++i) {
+    EXPECT_EQ(cells[2 * i], i < row0.size() ? row0[i] : ' ') << i;
+    EXPECT_EQ(cells[2 * i + 1], 7) << i;
+  }
+  EXPECT_EQ(first.rest().substr(4000 + 8192), std::string("\0\5", 2));  // cursor at 0,5
 }
 
 TEST(Cli, AShowStillRunningAtTheLimitIsStopped) {
@@ -268,11 +213,7 @@ TEST(Cli, BadArgumentsEndBeforeAnythingRuns) {
             (std::vector<std::string>{"damaged.show", "file", "v7.show"}));
 }
 
-TEST(Cli, TheIntroPlaysItsOwnDataAndMode13FindsIt) {
-  const ProcessResult intro = testing::run_process(kIntro, {});
-  EXPECT_EQ(intro.status, 0) << intro.err;
-  EXPECT_EQ(intro.out, "\r");
-
+TEST(Cli, TheIntroCarriesItsShowAndMode13FindsIt) {
   // The player carries exactly one content image, the built-in one.
   const std::string program = testing::read_file(kIntro);
   const std::vector<std::uint8_t> bytes(program.begin(), program.end());

@@ -108,7 +108,10 @@ TEST(ShowFrame, TheShowReplacesTheTickHandlerAndPutsThePreviousOneBack) {
     if (m.count("wait_retrace") == 6) m.keys.push_back({0x39, ' '});
   };
   play(*show, m);
-  EXPECT_EQ(previous_calls, 0);  // not chained while the show's handler is in place
+  // The opening slide's 16 tick changes (8 steps, 2 each) come before the show installs its
+  // handler, so the previous one sees them; it is not chained while the show's handler is in.
+  EXPECT_EQ(previous_calls, 16);
+  EXPECT_GT(m.ticks, 16u);
   EXPECT_EQ(m.handler, previous);
 }
 
@@ -126,6 +129,31 @@ TEST(ShowFrame, ClearPictureSparesOnlyTheFadeToBlack) {
     EXPECT_EQ(cleared, n != 10) << n;
     EXPECT_EQ(show->content.picture.palette, palette) << n;
   }
+}
+
+TEST(ShowFrame, SelectorsOutsideTheirTablesStillRunTheShowToItsMessage) {
+  auto show = builtin_show();
+  // Opening 80h (-128) and closing F0h (-16) name no effect; entry 10 would run frames before
+  // the font is selected. Each runs its table's effect 0.
+  show->content.options = {0x80, 10, 0xF0};
+  RecordingMachine m;
+  m.on_retrace = [&] {
+    if (m.keys.empty() && m.count("key_available") == 2) m.keys.push_back({0x39, ' '});
+  };
+  EXPECT_EQ(play(*show, m), 0);
+  const auto& log = m.log;
+  const std::vector<std::string> whole = {"screen_off", "write_frame_buffer 0 64000", "screen_on"};
+  EXPECT_EQ(log.front(), "set_graphics_mode");  // the opening left the text screen alone
+  const std::size_t palette = first_index(log, "dac_write 0 256");
+  ASSERT_LT(palette + 3, log.size());
+  EXPECT_EQ(std::vector(log.begin() + palette + 1, log.begin() + palette + 4), whole);
+  const std::size_t key = first_index(log, "read_key");
+  ASSERT_LT(key + 4, log.size());
+  EXPECT_EQ(std::vector(log.begin() + key + 1, log.begin() + key + 4), whole);
+  EXPECT_EQ(log[key + 4], "restore_tick_handler");
+  EXPECT_EQ(m.count("screen_off"), 2u);
+  const ClosingMessage message = shipped_message();
+  for (int i = 0; i < 64; ++i) EXPECT_EQ(m.text_cells[2 * i], message[i]) << i;
 }
 
 TEST(ShowFrame, SelectorsAreWidenedAsSignedBytes) {

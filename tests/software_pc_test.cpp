@@ -223,7 +223,8 @@ TEST(SoftwarePc, SpeakerDivisorAndGate) {
   EXPECT_EQ(divisor_for_frequency(33), 36156);
   EXPECT_EQ(divisor_for_frequency(15803), 75);
   EXPECT_EQ(divisor_for_frequency(440), 2711);
-  EXPECT_EQ(divisor_for_frequency(18), 66287 - 65536);  // the port takes the low 16 bits
+  EXPECT_EQ(divisor_for_frequency(19), 62798);
+  EXPECT_EQ(divisor_for_frequency(18), 0);  // 66287 does not fit: the longest count, 65536
   EXPECT_EQ(divisor_for_frequency(0), 0);
   Fixture f;
   f.run([](SoftwarePc& pc) {

@@ -6,6 +6,7 @@
 #include "frame/show_entry.hpp"
 #include "host/output/atomic_file.hpp"
 #include "host/output/frame_files.hpp"
+#include "host/output/speaker_recording.hpp"
 #include "host/output/trace_writer.hpp"
 #include "machine/pc/software_pc.hpp"
 
@@ -13,12 +14,17 @@ namespace mode13::host {
 
 namespace {
 
-// Takes the listed refreshes as files, and passes the show's standard output through.
+// Takes the listed refreshes as files and the sound up to each refresh, and passes the show's
+// standard output through.
 class HeadlessHost final : public pc::PcHost {
  public:
-  explicit HeadlessHost(const HeadlessOptions& options) : options_(options) {}
+  HeadlessHost(const HeadlessOptions& options, SpeakerRecording* sound)
+      : options_(options), sound_(sound) {}
+
+  void attach(const pc::SoftwarePc* pc) { pc_ = pc; }
 
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
+    if (sound_ && pc_) sound_->take(pc_->speaker(), pc_->now());
     if (!options_.dump_frames.contains(frame)) return;
     if (!options_.dump_dir.empty()) {
       const auto bytes = frame_dump(screen);
@@ -33,6 +39,8 @@ class HeadlessHost final : public pc::PcHost {
 
  private:
   const HeadlessOptions& options_;
+  SpeakerRecording* sound_;
+  const pc::SoftwarePc* pc_ = nullptr;
 };
 
 }  // namespace
@@ -45,8 +53,11 @@ int run_headless(Show& show, const HeadlessOptions& options) {
     std::setvbuf(trace_file->stream(), nullptr, _IOFBF, 1 << 16);
     trace = std::make_unique<TraceWriter>(trace_file->stream());
   }
-  HeadlessHost host(options);
+  std::unique_ptr<SpeakerRecording> sound;
+  if (!options.wav_path.empty()) sound = std::make_unique<SpeakerRecording>(options.wav_path);
+  HeadlessHost host(options, sound.get());
   pc::SoftwarePc pc(&host, trace.get());
+  host.attach(&pc);
   if (options.text_screen) pc.set_text_screen(*options.text_screen);
   for (pc::Nanos t : options.key_times) pc.schedule_key(t, pc::kSpaceKey);
   pc.stop_at(options.stop_after);
@@ -57,6 +68,12 @@ int run_headless(Show& show, const HeadlessOptions& options) {
   show.video = nullptr;
   show.services = nullptr;
   std::fflush(stdout);
+  // The sound ends where the show did: at its exit, or at the stop time.
+  if (sound) {
+    sound->commit(pc.speaker(), pc.now());
+    if (sound->truncated())
+      std::fprintf(stderr, "mode13: the sound was longer than a WAV file holds; its end is cut\n");
+  }
 
   int status = outcome.exit_code;
   if (outcome.end == pc::RunOutcome::End::stopped) {

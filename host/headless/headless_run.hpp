@@ -22,6 +22,7 @@ struct HeadlessOptions {
   std::string dump_dir;    // empty: no .bin dumps
   std::string png_dir;     // empty: no PNGs
   std::string trace_path;  // empty: no trace
+  std::string wav_path;    // empty: no sound file
 };
 
 // Exit status of a run stopped at its time limit.

@@ -3,6 +3,7 @@
 // Channel 2 of the 8253/8254 timer and the speaker gate at port 61h. Every change is kept with
 // its virtual time, so the speaker's square wave can be rebuilt exactly afterwards.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,30 +15,46 @@ namespace mode13::pc {
 inline constexpr std::uint8_t kPort61Gate = 0x01;
 inline constexpr std::uint8_t kPort61SpeakerData = 0x02;
 
+// The channel's state right after a change: its count register and port 61h.
 struct SpeakerChange {
   Nanos t = 0;
   std::uint16_t divisor = 0;  // channel 2's count; 0 counts 65536
   std::uint8_t port61 = 0;
 };
 
-// The count that speaker_set_divisor programs: 1193180 / frequency, integer division, of which
-// the port takes the low 16 bits. A frequency of 0 would divide by zero on the real machine; here
-// it programs 0, which the timer counts as 65536.
+// The lowest frequency whose count fits the channel's 16 bits: 1193180 / 19 = 62798.
+inline constexpr std::uint16_t kLowestFrequency = 19;
+
+// The count that speaker_set_divisor programs: 1193180 / frequency, integer division. Below 19 Hz
+// the quotient no longer fits 16 bits (and 0 Hz divides by zero), which would end a real program
+// with a divide error; here such a frequency programs the longest count the channel has, 0, which
+// it counts as 65536: the lowest tone the timer makes, 18.2 Hz.
 constexpr std::uint16_t divisor_for_frequency(std::uint16_t frequency) {
-  return frequency == 0 ? 0 : static_cast<std::uint16_t>(kPitHz / frequency);
+  return frequency < kLowestFrequency ? 0 : static_cast<std::uint16_t>(kPitHz / frequency);
 }
 
 class PitSpeaker {
  public:
+  // The log keeps at least the latest kKeptChanges changes; older ones are dropped as new ones
+  // come, so a long run's memory stays bounded. A reader that looks at the log at least once
+  // every kKeptChanges changes (a host taking sound at each refresh) sees every change.
+  static constexpr std::size_t kKeptChanges = std::size_t{1} << 16;
+
   std::uint16_t divisor() const { return divisor_; }
   std::uint8_t port61() const { return port61_; }
-  bool sounding() const { return (port61_ & (kPort61Gate | kPort61SpeakerData)) != 0; }
+  // Both port 61h bits set: the channel counts and drives the speaker.
+  bool sounding() const {
+    return (port61_ & (kPort61Gate | kPort61SpeakerData)) == (kPort61Gate | kPort61SpeakerData);
+  }
 
   void set_divisor(Nanos t, std::uint16_t divisor);
   void set_port61(Nanos t, std::uint8_t value);
 
-  // Every change so far, in time order.
+  // The changes kept, in time order; changes().front() is change number first_kept() of the run.
   const std::vector<SpeakerChange>& changes() const { return changes_; }
+  std::uint64_t first_kept() const { return first_kept_; }
+  // How many changes the run has made: the number the next change will get.
+  std::uint64_t change_count() const { return first_kept_ + changes_.size(); }
 
  private:
   void record(Nanos t);
@@ -45,6 +62,7 @@ class PitSpeaker {
   std::uint16_t divisor_ = 0;
   std::uint8_t port61_ = 0;
   std::vector<SpeakerChange> changes_;
+  std::uint64_t first_kept_ = 0;
 };
 
 }  // namespace mode13::pc

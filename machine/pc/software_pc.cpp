@@ -32,7 +32,7 @@ void SoftwarePc::set_text_screen(const TextScreen& screen) {
 
 void SoftwarePc::schedule_key(Nanos t, Keystroke key) {
   if (t <= now_) {
-    keyboard_.push(key);
+    press_key(key);
     return;
   }
   const auto at = std::upper_bound(scheduled_keys_.begin() + static_cast<std::ptrdiff_t>(next_key_),
@@ -111,7 +111,7 @@ void SoftwarePc::dispatch(Nanos t) {
     return;
   }
   if (next_key_ < scheduled_keys_.size() && scheduled_keys_[next_key_].t == t) {
-    keyboard_.push(scheduled_keys_[next_key_].key);
+    press_key(scheduled_keys_[next_key_].key);
     ++next_key_;
     return;
   }

@@ -62,7 +62,13 @@ class SoftwarePc final : public VideoAdapter, public MachineServices {
   void idle_until(Nanos t);
 
   // A keystroke from the host, entering the buffer now; false when the buffer was full.
-  bool press_key(Keystroke key) { return keyboard_.push(key); }
+  bool press_key(Keystroke key) {
+    ++keystrokes_delivered_;
+    return keyboard_.push(key);
+  }
+
+  // Keystrokes that have reached the keyboard so far, scheduled or pressed, kept or dropped.
+  std::uint64_t keystrokes_delivered() const { return keystrokes_delivered_; }
 
   // From a host's approach(): the run is stopped before the clock moves on.
   void request_stop() { stop_requested_ = true; }
@@ -145,6 +151,7 @@ class SoftwarePc final : public VideoAdapter, public MachineServices {
   bool stop_requested_ = false;
   std::vector<ScheduledKey> scheduled_keys_;  // sorted by time
   std::size_t next_key_ = 0;
+  std::uint64_t keystrokes_delivered_ = 0;
   Transfer transfer_;
   bool transfer_active_ = false;
 

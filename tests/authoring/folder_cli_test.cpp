@@ -5,10 +5,13 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/builtin/builtin_image.hpp"
@@ -61,10 +64,16 @@ TEST(FolderCli, ANewShowPlaysAndBuildsIntoAStandaloneIntro) {
   ASSERT_EQ(::stat(intro.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0755u);
 
-  // Standalone, the intro plays headless for now: 10 s with a key at 8 s.
-  r = testing::run_process(intro, {});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "\r");
+  // Standalone, the intro plays for a viewer: here in a window of SDL's dummy drivers, until a
+  // signal ends it.
+  {
+    testing::ChildProcess child(intro, {}, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    ASSERT_TRUE(child.running()) << child.err();
+    child.signal(SIGTERM);
+    EXPECT_EQ(child.wait(5), 128 + SIGTERM) << child.err();
+    EXPECT_EQ(child.err(), "");
+  }
 
   // It carries the folder's image, and mode13 finds it there and plays it frame for frame alike.
   r = mode13({"build", mine, "-o", dir / "mine.show"});

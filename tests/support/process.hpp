@@ -2,7 +2,9 @@
 
 // Runs one of the project's programs as a child process and collects what it wrote.
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mode13::testing {
@@ -13,8 +15,12 @@ struct ProcessResult {
   std::string err;
 };
 
+// Environment changes for a child: NAME=value sets, a bare NAME removes.
+using EnvChanges = std::vector<std::string>;
+
 // Runs `program` (a path) with `args`, standard input from /dev/null.
-ProcessResult run_process(const std::string& program, const std::vector<std::string>& args);
+ProcessResult run_process(const std::string& program, const std::vector<std::string>& args,
+                          const EnvChanges& env = {});
 
 // A fresh empty folder under the system's temporary folder, removed with its content at the end
 // of the object's life.
@@ -30,6 +36,38 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// A program running beside the test, its output going to files; killed if still running when
+// the object goes.
+class ChildProcess {
+ public:
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const EnvChanges& env = {});
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool running();
+  // Waits up to `seconds` for the exit; the exit status, or -1 if it is still running or was
+  // ended by a signal.
+  int wait(double seconds);
+  void signal(int sig);
+  std::string out() const;
+  std::string err() const;
+
+ private:
+  TempDir dir_;  // holds the output files
+  int pid_ = -1;
+  int status_ = -1;
+  bool exited_ = false;
+};
+
+// Runs a shell-free command line for its output, e.g. {"xdotool", "search", "--name", "Mode13"};
+// the program is looked up on PATH.
+ProcessResult run_tool(const std::vector<std::string>& command, const EnvChanges& env = {});
+
+// The pieces joined (gcc 12 misreports chains of std::string + at -O2).
+std::string join(std::initializer_list<std::string_view> pieces);
 
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);

@@ -5,8 +5,11 @@
 #include <bit>
 #include <cstddef>
 
+#include <cstdio>
+#include <exception>
 #include "content/show.hpp"
-#include "host/headless/headless_run.hpp"
+
+#include "host/realtime/interactive_run.hpp"
 
 namespace {
 
@@ -30,9 +33,10 @@ int main() {
   static_assert(offsetof(mode13::PlayerImage, show) == sizeof(mode13::ImageHeader));
   static_assert(offsetof(mode13::Show, content) == 0);
 
-  // TEMPORARY until the window host exists: headless, 10 s of show time, a key at 8 s.
-  mode13::host::HeadlessOptions options;
-  options.key_times.push_back(8 * mode13::pc::kNanosPerSecond);
-  options.stop_after = 10 * mode13::pc::kNanosPerSecond;
-  return mode13::host::run_headless(player.show, options);
+  try {
+    return mode13::host::run_for_viewer(player.show, {}, "intro");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "intro: %s\n", e.what());
+    return 1;
+  }
 }

@@ -10,6 +10,7 @@
 
 #include "content/show.hpp"
 #include "host/headless/headless_run.hpp"
+#include "host/realtime/interactive_run.hpp"
 #include "tools/common/numbers.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/common/text_screen_file.hpp"
@@ -22,24 +23,33 @@ const char* const kRunUsage =
 Plays a show. SOURCE is a show folder, a .show content image, a built intro, or 'builtin'.
 
   --headless               no window and no sound device; runs as fast as the CPU allows
+  --terminal               play in this terminal (24-bit colour) instead of a window
+                           (without either option: a window, or the terminal when there is
+                           no display)
   --key-at-frame N         a keystroke (Space) enters the keyboard buffer at the start of
                            retrace N (frames count from 1); repeatable
   --key-at-second S        a keystroke (Space) at show time S seconds; repeatable
   --stop-after-seconds S   stop a show still running at show time S (default 600 headless);
                            the exit status is then 3
   --text-screen FILE       the DOS text screen the show finds: up to 25 lines of UTF-8 text
-  --dump-frames LIST       frames to write, like 1-100,250,300-310; frame k is what the monitor
+  --dump-frames LIST       (with --headless) frames to write, like 1-100,250,300-310; frame k is what the monitor
                            showed in the k-th refresh; frames after the show's exit show its
                            final screen
   --dump-dir DIR           write DIR/frame-NNNNNN.bin for the listed frames: mode, blanking,
                            DAC, then frame buffer or text cells, font and cursor
   --png-dir DIR            write DIR/frame-NNNNNN.png for the listed frames, as a viewer saw them
   --trace FILE             write every machine event as JSON Lines with its time in ns
+  --wav FILE               (with --headless) write the speaker's sound from the show's start
+                           to its exit (or the stop time) as a 16-bit mono 48 kHz WAV file
   --help                   this text
 
+In a window, Alt+Enter or F11 switches fullscreen; after the show the window keeps its final
+screen until a key is pressed. Closing the window ends at once with status 0.
+
 Standard output carries only what the show writes. Exit status: the show's own (0), 2 for bad
-arguments, 3 when stopped at the time limit, 1 when a show folder has errors or an output cannot
-be written.
+arguments, 3 when stopped at the time limit, 1 when a show folder has errors, an output cannot be
+written or there is nothing to play on, 128 + n when signal n (Ctrl+C in the terminal: 130) ended
+the run.
 )";
 
 namespace {
@@ -52,7 +62,9 @@ class UsageError : public std::runtime_error {
 struct RunArgs {
   std::string source;
   bool headless = false;
+  bool terminal = false;
   host::HeadlessOptions options;
+  host::InteractiveOptions interactive;
   std::string text_screen_path;
   std::string dump_list;
 };
@@ -113,6 +125,8 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
     };
     if (arg == "--headless") {
       run.headless = true;
+    } else if (arg == "--terminal") {
+      run.terminal = true;
     } else if (arg == "--key-at-frame") {
       const std::string v = value();
       const auto n = parse_count(v, 1, 1'000'000'000'000);
@@ -133,6 +147,8 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
       run.options.png_dir = value();
     } else if (arg == "--trace") {
       run.options.trace_path = value();
+    } else if (arg == "--wav") {
+      run.options.wav_path = value();
     } else if (arg.rfind("-", 0) == 0 && arg != "-") {
       throw UsageError("unknown option " + arg);
     } else if (run.source.empty()) {
@@ -141,8 +157,17 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
       throw UsageError("more than one SOURCE: " + run.source + " and " + arg);
     }
   }
-  (void)stop_given;
   if (run.source.empty()) throw UsageError("no SOURCE given");
+  if (run.headless && run.terminal)
+    throw UsageError("--headless and --terminal exclude each other");
+  if (!run.headless &&
+      (!run.dump_list.empty() || !run.options.dump_dir.empty() || !run.options.png_dir.empty()))
+    throw UsageError("--dump-frames, --dump-dir and --png-dir go with --headless");
+  // The viewers' hosts play the sound live; the WAV is the headless host's.
+  if (!run.headless && !run.options.wav_path.empty())
+    throw UsageError("--wav goes with --headless");
+  // Headless runs have a time limit of their own; a viewer's run ends when the viewer says so.
+  if (!run.headless && stop_given) run.interactive.stop_after = run.options.stop_after;
   const bool any_dir = !run.options.dump_dir.empty() || !run.options.png_dir.empty();
   if (!run.dump_list.empty()) {
     std::string error;
@@ -176,6 +201,7 @@ int run_command(const std::vector<std::string>& args) {
     if (!run.options.dump_dir.empty()) check_output_dir(run.options.dump_dir, "--dump-dir");
     if (!run.options.png_dir.empty()) check_output_dir(run.options.png_dir, "--png-dir");
     if (!run.options.trace_path.empty()) check_output_file(run.options.trace_path, "--trace");
+    if (!run.options.wav_path.empty()) check_output_file(run.options.wav_path, "--wav");
   } catch (const ShowFolderError& e) {
     std::fprintf(stderr, "%s\n", e.what());  // each line names its file and place
     return 1;
@@ -183,8 +209,18 @@ int run_command(const std::vector<std::string>& args) {
     std::fprintf(stderr, "mode13 run: %s\n", e.what());
     return 2;
   }
-  if (!run.headless)
-    std::fputs("mode13 run: this build has no window host yet; playing headless\n", stderr);
+  if (!run.headless) {
+    run.interactive.key_times = run.options.key_times;
+    run.interactive.text_screen = run.options.text_screen;
+    run.interactive.trace_path = run.options.trace_path;
+    try {
+      return run.terminal ? host::run_in_terminal(*show, run.interactive)
+                          : host::run_for_viewer(*show, run.interactive, "mode13 run");
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "mode13 run: %s\n", e.what());
+      return 1;
+    }
+  }
   try {
     for (const std::string* dir : {&run.options.dump_dir, &run.options.png_dir})
       if (!dir->empty()) std::filesystem::create_directories(*dir);

@@ -25,6 +25,10 @@ bool repeats_ninth_dot(std::uint8_t character) {
 
 void render_text(const VgaState& vga, std::uint64_t frame, RgbImage& out) {
   const bool blink_on = blinking_text_shown(frame);
+  // The sixteen attribute colours, through the attribute palette and the DAC.
+  std::uint8_t colours[16][3];
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c) colours[i][c] = dac_to_8bit(vga.dac[kAttributePalette[i] * 3 + c]);
   for (int row = 0; row < kTextRows; ++row) {
     for (int col = 0; col < kTextColumns; ++col) {
       const std::size_t cell = 2 * (row * kTextColumns + col);
@@ -33,8 +37,8 @@ void render_text(const VgaState& vga, std::uint64_t frame, RgbImage& out) {
       // Bit 7 blinks the foreground; the background then has 3 bits.
       const int bg = (attr >> 4) & 0x07;
       const int fg = (attr & 0x80) && !blink_on ? bg : attr & 0x0F;
-      const std::uint8_t* fg_rgb = &vga.dac[kAttributePalette[fg] * 3];
-      const std::uint8_t* bg_rgb = &vga.dac[kAttributePalette[bg] * 3];
+      const std::uint8_t* fg_rgb = colours[fg];
+      const std::uint8_t* bg_rgb = colours[bg];
       const bool cursor_here =
           row == vga.cursor_row && col == vga.cursor_column && cursor_shown(frame);
       for (int line = 0; line < kTextGlyphRows; ++line) {
@@ -45,9 +49,9 @@ void render_text(const VgaState& vga, std::uint64_t frame, RgbImage& out) {
         for (int dot = 0; dot < kTextCellWidth; ++dot) {
           bool on = dot < 8 ? (bits >> (7 - dot)) & 1 : repeats_ninth_dot(ch) && (bits & 1);
           const std::uint8_t* c = on || cursor_line ? fg_rgb : bg_rgb;
-          *p++ = dac_to_8bit(c[0]);
-          *p++ = dac_to_8bit(c[1]);
-          *p++ = dac_to_8bit(c[2]);
+          *p++ = c[0];
+          *p++ = c[1];
+          *p++ = c[2];
         }
       }
     }
@@ -55,6 +59,18 @@ void render_text(const VgaState& vga, std::uint64_t frame, RgbImage& out) {
 }
 
 }  // namespace
+
+bool shows_same(const VgaState& a, std::uint64_t frame_a, const VgaState& b,
+                std::uint64_t frame_b) {
+  if (a.mode != b.mode || a.sequencer.blanked() != b.sequencer.blanked()) return false;
+  if (a.sequencer.blanked()) return true;
+  if (a.dac != b.dac) return false;
+  if (a.mode == VideoMode::graphics) return a.frame_buffer == b.frame_buffer;
+  return cursor_shown(frame_a) == cursor_shown(frame_b) &&
+         blinking_text_shown(frame_a) == blinking_text_shown(frame_b) &&
+         a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
+         a.text_cells == b.text_cells && a.char_generator == b.char_generator;
+}
 
 void render_rgb(const VgaState& vga, std::uint64_t frame, RgbImage& out) {
   const bool graphics = vga.mode == VideoMode::graphics;

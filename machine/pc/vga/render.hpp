@@ -33,6 +33,10 @@ struct RgbImage {
   std::vector<std::uint8_t> rgb;  // width x height x 3, top row first
 };
 
+// True when refresh `frame_a` of `a` and refresh `frame_b` of `b` look the same to the viewer, so
+// that a host can skip presenting a picture it already shows.
+bool shows_same(const VgaState& a, std::uint64_t frame_a, const VgaState& b, std::uint64_t frame_b);
+
 // The refresh `frame` as the viewer sees it: 320x200 in mode 13h, 720x400 in mode 3, black (in
 // the mode's size) while the display is blanked.
 void render_rgb(const VgaState& vga, std::uint64_t frame, RgbImage& out);

@@ -1,0 +1,22 @@
+#include "host/output/speaker_recording.hpp"
+
+#include <utility>
+
+namespace mode13::host {
+
+SpeakerRecording::SpeakerRecording(std::string path)
+    : file_(std::move(path)), wav_(file_.stream(), pc::SpeakerSynth::kSampleRate) {}
+
+void SpeakerRecording::take(const pc::PitSpeaker& speaker, pc::Nanos t) {
+  samples_.clear();
+  synth_.render_to(speaker, t, samples_);
+  wav_.append(samples_);
+}
+
+void SpeakerRecording::commit(const pc::PitSpeaker& speaker, pc::Nanos end) {
+  take(speaker, end);
+  wav_.finish();
+  file_.commit();
+}
+
+}  // namespace mode13::host

@@ -1,0 +1,39 @@
+#pragma once
+
+// The speaker's sound of a run as a WAV file, taken piece by piece as the run goes (a host calls
+// take() at every refresh), so memory stays bounded however long the show runs. The file appears
+// under its name only when commit() has written it completely.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "host/output/atomic_file.hpp"
+#include "host/output/wav_writer.hpp"
+#include "machine/pc/pit_speaker.hpp"
+#include "machine/pc/speaker_synth.hpp"
+#include "machine/pc/timing.hpp"
+
+namespace mode13::host {
+
+class SpeakerRecording {
+ public:
+  explicit SpeakerRecording(std::string path);  // throws std::runtime_error naming the path
+
+  // Adds the samples of show time up to `t`.
+  void take(const pc::PitSpeaker& speaker, pc::Nanos t);
+
+  // Takes the rest up to `end`, completes the WAV and puts it in place.
+  void commit(const pc::PitSpeaker& speaker, pc::Nanos end);
+
+  // True when the sound was longer than a WAV can hold and its end was dropped.
+  bool truncated() const { return wav_.truncated(); }
+
+ private:
+  AtomicFile file_;
+  WavWriter wav_;
+  pc::SpeakerSynth synth_;
+  std::vector<std::int16_t> samples_;
+};
+
+}  // namespace mode13::host

@@ -1,0 +1,41 @@
+#pragma once
+
+// A show played for a viewer, paced by the real clock, in a window or in a terminal.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/show.hpp"
+#include "machine/pc/timing.hpp"
+#include "machine/pc/vga/vga_state.hpp"
+
+namespace mode13::host {
+
+struct InteractiveOptions {
+  std::vector<pc::Nanos> key_times;  // scripted Space keystrokes, as for a headless run
+  std::optional<pc::Nanos> stop_after;
+  std::optional<pc::TextScreen> text_screen;
+  std::string trace_path;  // empty: no trace
+};
+
+// A window or terminal that cannot be used; what() says why.
+class HostUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Plays `show` in a window with sound. Returns the exit status: the show's own once the viewer
+// has dismissed its final screen, 0 when the window is closed. Throws HostUnavailable when there
+// is no display or no window can be opened, before anything has run.
+int run_in_window(Show& show, const InteractiveOptions& options);
+
+// Plays `show` in the controlling terminal. Returns the exit status. Throws HostUnavailable when
+// there is no usable terminal, before anything has run.
+int run_in_terminal(Show& show, const InteractiveOptions& options);
+
+// The window, or the terminal when there is no display (saying so in one line on standard error).
+int run_for_viewer(Show& show, const InteractiveOptions& options, const char* program);
+
+}  // namespace mode13::host

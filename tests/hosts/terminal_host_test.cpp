@@ -1,0 +1,138 @@
+// The terminal host in a real terminal (tmux): the picture appears, a key ends the show, and the
+// terminal is the viewer's again on every way out.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "content/shipped.hpp"
+#include "support/process.hpp"
+
+namespace mode13 {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::run_tool;
+
+const std::string kMode13 = MODE13_BIN_DIR "/mode13";
+
+// A tmux server of the test's own, with one 100 x 40 window running `command` under sh.
+class Tmux {
+ public:
+  explicit Tmux(const std::string& command) {
+    socket_ = testing::join(
+        {"mode13-test-", std::to_string(::getpid()), "-", std::to_string(next_id()++)});
+    tmux({"new-session", "-d", "-x", "100", "-y", "40", command});
+  }
+  ~Tmux() { tmux({"kill-server"}); }
+
+  std::string run(const std::vector<std::string>& args) { return tmux(args).out; }
+  std::string screen() { return run({"capture-pane", "-p"}); }
+  std::string state() { return run({"display-message", "-p", "#{alternate_on} #{cursor_flag}"}); }
+  void keys(const std::string& keys) { run({"send-keys", keys}); }
+
+ private:
+  static int& next_id() {
+    static int id = 0;
+    return id;
+  }
+  testing::ProcessResult tmux(std::vector<std::string> args) {
+    args.insert(args.begin(), {"tmux", "-L", socket_});
+    return run_tool(args, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "TMUX"});
+  }
+  std::string socket_;
+};
+
+bool wait_for(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+  for (auto waited = 0ms; waited < limit; waited += 20ms) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return condition();
+}
+
+// Runs mode13 in the terminal; afterwards records its status and the terminal's modes.
+std::string show_command(const testing::TempDir& dir, const std::string& options) {
+  return testing::join({kMode13, " run builtin ", options, " >", dir / "out", " 2>", dir / "err",
+                        "; echo $? >", dir / "status", "; stty -a >", dir / "stty", "; sleep 30"});
+}
+
+void expect_terminal_restored(Tmux& tmux, const testing::TempDir& dir) {
+  EXPECT_EQ(tmux.state(), "0 1\n");  // main screen, cursor visible
+  // Cooked mode again: stty lists each mode, with a '-' in front when it is off.
+  std::string stty = testing::join({" ", testing::read_file(dir / "stty")});
+  for (char& c : stty)
+    if (c == '\n' || c == ';') c = ' ';
+  for (const char* mode : {" icanon ", " echo ", " isig ", " icrnl "})
+    EXPECT_NE(stty.find(mode), std::string::npos) << mode << " in" << stty;
+}
+
+TEST(TerminalHost, PlaysTheShowAndLeavesTheClosingMessageOnTheMainScreen) {
+  testing::TempDir dir;
+  Tmux tmux(show_command(dir, "--terminal"));
+  ASSERT_TRUE(wait_for([&] { return tmux.state() == "1 0\n"; })) << tmux.state();
+  ASSERT_TRUE(wait_for([&] { return tmux.screen().find("\u2580") != std::string::npos; }));
+  tmux.keys("Space");
+  ASSERT_TRUE(wait_for([&] { return !testing::read_file(dir / "stty").empty(); }));
+  EXPECT_EQ(testing::read_file(dir / "status"), "0\n") << testing::read_file(dir / "err");
+  EXPECT_EQ(testing::read_file(dir / "out"), "\r");
+  expect_terminal_restored(tmux, dir);
+  const ClosingMessage m = shipped_message();
+  EXPECT_NE(tmux.screen().find(std::string(m.begin(), m.end())), std::string::npos)
+      << tmux.screen();
+}
+
+TEST(TerminalHost, CtrlCAndSignalsRestoreTheTerminal) {
+  struct Case {
+    const char* name;
+    std::function<void(Tmux&)> end;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"Ctrl+C", [](Tmux& t) { t.keys("C-c"); }, "130\n"},
+      {"SIGTERM",
+       [](Tmux&) {
+         run_tool(
+             {"pkill", "-TERM", "-f", testing::join({"^", kMode13, " run builtin --terminal"})});
+       },
+       "143\n"},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir dir;
+    Tmux tmux(show_command(dir, testing::join({"--terminal --trace ", dir / "trace"})));
+    ASSERT_TRUE(wait_for([&] { return tmux.state() == "1 0\n"; })) << c.name;
+    c.end(tmux);
+    ASSERT_TRUE(wait_for([&] { return !testing::read_file(dir / "stty").empty(); })) << c.name;
+    EXPECT_EQ(testing::read_file(dir / "status"), c.status) << c.name;
+    EXPECT_EQ(testing::read_file(dir / "out"), "") << c.name;
+    expect_terminal_restored(tmux, dir);
+  }
+}
+
+TEST(TerminalHost, TheIntroPlaysItsOwnShowForAViewer) {
+  testing::TempDir dir;
+  Tmux tmux(
+      testing::join({MODE13_BIN_DIR "/intro >", dir / "out", " 2>", dir / "err", "; echo $? >",
+                     dir / "status", "; stty -a >", dir / "stty", "; sleep 30"}));
+  ASSERT_TRUE(wait_for([&] { return tmux.state() == "1 0\n"; })) << tmux.state();
+  tmux.keys("Space");
+  ASSERT_TRUE(wait_for([&] { return !testing::read_file(dir / "stty").empty(); }));
+  EXPECT_EQ(testing::read_file(dir / "status"), "0\n");
+  EXPECT_EQ(testing::read_file(dir / "out"), "\r");
+  EXPECT_EQ(testing::read_file(dir / "err"), "intro: no display; playing in the terminal\n");
+  expect_terminal_restored(tmux, dir);
+}
+
+TEST(TerminalHost, WithoutADisplayTheViewerGetsTheTerminal) {
+  testing::TempDir dir;
+  Tmux tmux(show_command(dir, "--key-at-second 1"));
+  ASSERT_TRUE(wait_for([&] { return !testing::read_file(dir / "stty").empty(); }, 10s));
+  EXPECT_EQ(testing::read_file(dir / "status"), "0\n");
+  EXPECT_EQ(testing::read_file(dir / "err"), "mode13 run: no display; playing in the terminal\n");
+  expect_terminal_restored(tmux, dir);
+}
+
+}  // namespace
+}  // namespace mode13

@@ -1,0 +1,210 @@
+// The window host as a viewer meets it: under SDL's dummy drivers, and in a real X server (Xvfb)
+// where the window's pixels can be read back and keys typed with xdotool.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <bit>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+#include "content/builtin/builtin_image.hpp"
+#include "content/content_image.hpp"
+#include "machine/pc/vga/render.hpp"
+#include "support/process.hpp"
+
+namespace mode13 {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::run_tool;
+
+const std::string kMode13 = MODE13_BIN_DIR "/mode13";
+
+TEST(WindowHost, PlaysToTheEndInRealTimeUnderTheDummyDrivers) {
+  const auto start = std::chrono::steady_clock::now();
+  const auto r = testing::run_process(
+      kMode13, {"run", "builtin", "--key-at-second", "1", "--key-at-second", "2"},
+      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "\r");
+  EXPECT_EQ(r.err, "");
+  // The second key ends the final screen at 2 s of show time, paced by the wall clock.
+  EXPECT_GE(elapsed, 2s);
+  EXPECT_LT(elapsed, 8s);
+}
+
+TEST(WindowHost, ASignalEndsTheRunAndSaysWhichInTheStatus) {
+  ChildProcess child(kMode13, {"run", "builtin"},
+                     {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"});
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(child.running()) << child.err();
+  child.signal(SIGTERM);
+  EXPECT_EQ(child.wait(5), 128 + SIGTERM);
+}
+
+// An X server of our own for the length of a test.
+class Xvfb {
+ public:
+  Xvfb() {
+    for (int n = 90; n < 140; ++n) {
+      const std::string number = std::to_string(n);
+      std::string lock = "/tmp/.X";
+      lock += number;
+      lock += "-lock";
+      if (!std::filesystem::exists(socket_of(number)) && !std::filesystem::exists(lock)) {
+        display_ = ':';
+        display_ += number;
+        break;
+      }
+    }
+    server_ = std::make_unique<ChildProcess>(
+        "Xvfb",
+        std::vector<std::string>{display_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+    for (int i = 0; i < 500 && !std::filesystem::exists(socket()); ++i)
+      std::this_thread::sleep_for(10ms);
+  }
+  bool ready() const { return std::filesystem::exists(socket()); }
+  const std::string& display() const { return display_; }
+  testing::EnvChanges env() const {
+    std::string display = "DISPLAY=";
+    display += display_;
+    return {display, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+  }
+
+ private:
+  static std::string socket_of(const std::string& number) {
+    std::string path = "/tmp/.X11-unix/X";
+    path += number;
+    return path;
+  }
+  std::string socket() const { return socket_of(display_.substr(1)); }
+  std::string display_ = ":139";
+  std::unique_ptr<ChildProcess> server_;
+};
+
+// A window's pixels as xwd writes them (ZPixmap, 32 bits a pixel).
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<std::array<std::uint8_t, 3>> pixels;
+  std::array<std::uint8_t, 3> at(int x, int y) const { return pixels[y * width + x]; }
+};
+
+Screenshot parse_xwd(const std::string& data) {
+  const auto field = [&](int i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + 4 * i;
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+  };
+  Screenshot s;
+  if (data.size() < 100) return s;
+  const std::uint32_t header = field(0), bits = field(11), line = field(12), order = field(7);
+  const std::uint32_t masks[3] = {field(14), field(15), field(16)}, colours = field(19);
+  if (bits != 32) return s;
+  s.width = static_cast<int>(field(4));
+  s.height = static_cast<int>(field(5));
+  const std::size_t start = header + colours * 12;
+  if (data.size() < start + static_cast<std::size_t>(line) * s.height) return {};
+  for (int y = 0; y < s.height; ++y)
+    for (int x = 0; x < s.width; ++x) {
+      const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + start +
+                      static_cast<std::size_t>(y) * line + 4 * x;
+      const std::uint32_t v = order ? (std::uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3])
+                                    : (std::uint32_t{p[3]} << 24 | p[2] << 16 | p[1] << 8 | p[0]);
+      std::array<std::uint8_t, 3> rgb{};
+      for (int c = 0; c < 3; ++c)
+        rgb[c] = static_cast<std::uint8_t>((v & masks[c]) >> std::countr_zero(masks[c]));
+      s.pixels.push_back(rgb);
+    }
+  return s;
+}
+
+Screenshot screenshot(const Xvfb& x, const std::string& window) {
+  testing::TempDir dir;
+  const auto r = run_tool({"xwd", "-id", window, "-silent", "-out", dir / "shot.xwd"}, x.env());
+  EXPECT_EQ(r.status, 0) << r.err;
+  return parse_xwd(testing::read_file(dir / "shot.xwd"));
+}
+
+// Checks that the picture lies in `shot` at left, top, width x height, pixel for pixel where its
+// colours do not cycle, and that everything around it is black.
+void expect_picture(const Screenshot& shot, int left, int top, int width, int height) {
+  auto content = std::make_unique<ShowContent>();
+  read_image(builtin_image(), *content);
+  int compared = 0;
+  for (int y = 5; y < shot.height; y += 37)
+    for (int x = 3; x < shot.width; x += 41) {
+      const bool inside = x >= left && x < left + width && y >= top && y < top + height;
+      if (!inside) {
+        EXPECT_EQ(shot.at(x, y), (std::array<std::uint8_t, 3>{})) << x << "," << y;
+        continue;
+      }
+      const int sx = (x - left) * 320 / width, sy = (y - top) * 200 / height;
+      const std::uint8_t index = content->picture.pixels[sy * 320 + sx];
+      if (index >= 160 && index <= 175) continue;
+      std::array<std::uint8_t, 3> want;
+      for (int c = 0; c < 3; ++c)
+        want[c] = pc::dac_to_8bit(content->picture.palette[index * 3 + c]);
+      EXPECT_EQ(shot.at(x, y), want) << x << "," << y;
+      ++compared;
+    }
+  EXPECT_GT(compared, 300);
+}
+
+TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
+  Xvfb x;
+  ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  ChildProcess show(kMode13, {"run", "builtin"}, x.env());
+  std::string window;
+  for (int i = 0; i < 100 && window.empty(); ++i) {
+    std::this_thread::sleep_for(50ms);
+    const auto r = run_tool({"xdotool", "search", "--name", "^Mode13$"}, x.env());
+    window = r.out.substr(0, r.out.find('\n'));
+  }
+  ASSERT_FALSE(window.empty()) << show.err();
+  std::this_thread::sleep_for(3s);  // past the opening and entry effects
+
+  const Screenshot full = screenshot(x, window);
+  ASSERT_EQ(full.width, 1280);
+  ASSERT_EQ(full.height, 960);
+  expect_picture(full, 0, 0, 1280, 960);
+
+  // A wide window: the picture is as tall as the window and centred between black bars.
+  run_tool({"xdotool", "windowsize", window, "1400", "700"}, x.env());
+  std::this_thread::sleep_for(500ms);
+  const Screenshot wide = screenshot(x, window);
+  ASSERT_EQ(wide.width, 1400);
+  ASSERT_EQ(wide.height, 700);
+  expect_picture(wide, (1400 - 933) / 2, 0, 933, 700);
+
+  // Alt+Enter is the window's own key: the show goes on.
+  // With no window manager, the test hands the window the keyboard before each key (away and
+  // back, so that the window is told it has it).
+  const std::string root = run_tool({"xdotool", "search", "--maxdepth", "0", ""}, x.env()).out;
+  const auto type = [&](const char* key) {
+    run_tool({"xdotool", "windowfocus", root.substr(0, root.find('\n'))}, x.env());
+    run_tool({"xdotool", "windowfocus", window}, x.env());
+    run_tool({"xdotool", "key", key}, x.env());
+  };
+  type("alt+Return");
+  type("alt+Return");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(show.running());
+  EXPECT_EQ(show.out(), "");
+
+  // Space ends the show; its final screen stays until another key.
+  type("space");
+  for (int i = 0; i < 100 && show.out().empty(); ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(show.out(), "\r");
+  EXPECT_TRUE(show.running());
+  type("a");
+  EXPECT_EQ(show.wait(5), 0) << show.err();
+}
+
+}  // namespace
+}  // namespace mode13
