@@ -13,6 +13,7 @@ namespace mode13 {
 namespace {
 
 using testing::builtin_show;
+using testing::MachineShow;
 using testing::set_script;
 
 // The characters that `count` character positions of the band show, taken as the scroller takes
@@ -66,7 +67,7 @@ TEST(ScriptSyntax, CommandsTakeNoRoomAndMalformedOnesShowAsTheRulesSay) {
       {"[Tf,1][[END][END]", "[END]|"},  // a "[" pair right after a command
   };
   for (const SyntaxCase& c : cases) {
-    auto show = builtin_show();
+    MachineShow show;  // Tf asks the machine for its font
     set_script(show->content, c.script);
     EXPECT_EQ(shown(*show, static_cast<int>(std::string(c.shown).size())), c.shown) << c.script;
   }
@@ -88,7 +89,7 @@ TEST(ScriptSyntax, EveryCommandReadsItsNumberOfParameters) {
     std::string script = std::string("[") + command.letters;
     for (int i = 0; i < command.params; ++i) script += ",7";
     script += "]A[END]";
-    auto show = builtin_show();
+    MachineShow show;  // Tf, Sb, M, Pc and Sw reach the machine
     set_script(show->content, script);
     EXPECT_EQ(shown(*show, 2), "A|") << script;
   }

@@ -41,6 +41,8 @@ bool display_available() {
 
 class WindowHost final : public pc::PcHost {
  public:
+  static constexpr std::uint64_t kFullRedrawFrames = 70;
+
   WindowHost(Window& window, AudioOut* audio, StopSignals& signals)
       : window_(window), audio_(audio), signals_(signals) {}
 
@@ -64,6 +66,12 @@ class WindowHost final : public pc::PcHost {
   }
 
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
+    // Once a second the whole window is drawn again, which repairs anything the display server
+    // dropped (drawing that reached the window before it was mapped, say).
+    if (frame % kFullRedrawFrames == 0) {
+      window_.invalidate();
+      shown_frame_ = 0;
+    }
     if (shown_frame_ && pc::shows_same(screen, frame, shown_, shown_frame_)) return;
     shown_ = screen;
     shown_frame_ = frame;
@@ -92,6 +100,8 @@ class WindowHost final : public pc::PcHost {
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+              e.window.event == SDL_WINDOWEVENT_SHOWN ||
+              e.window.event == SDL_WINDOWEVENT_RESTORED ||
               e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             window_.invalidate();
             shown_frame_ = 0;

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -53,39 +55,37 @@ TEST(WindowHost, ASignalEndsTheRunAndSaysWhichInTheStatus) {
 class Xvfb {
  public:
   Xvfb() {
-    for (int n = 90; n < 140; ++n) {
-      const std::string number = std::to_string(n);
-      std::string lock = "/tmp/.X";
-      lock += number;
-      lock += "-lock";
-      if (!std::filesystem::exists(socket_of(number)) && !std::filesystem::exists(lock)) {
-        display_ = ':';
-        display_ += number;
-        break;
-      }
-    }
+    for (int n = 90; n < 190 && display_.empty(); ++n)
+      if (display_free(n)) display_ = testing::join({":", std::to_string(n)});
     server_ = std::make_unique<ChildProcess>(
         "Xvfb",
         std::vector<std::string>{display_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
     for (int i = 0; i < 500 && !std::filesystem::exists(socket()); ++i)
       std::this_thread::sleep_for(10ms);
   }
-  bool ready() const { return std::filesystem::exists(socket()); }
+  // Ended with SIGTERM, the server removes its socket and lock file.
+  ~Xvfb() {
+    server_->signal(SIGTERM);
+    server_->wait(5);
+  }
+  bool ready() const { return !display_.empty() && std::filesystem::exists(socket()); }
   const std::string& display() const { return display_; }
   testing::EnvChanges env() const {
-    std::string display = "DISPLAY=";
-    display += display_;
-    return {display, "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+    return {testing::join({"DISPLAY=", display_}), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER",
+            "WAYLAND_DISPLAY"};
   }
 
  private:
-  static std::string socket_of(const std::string& number) {
-    std::string path = "/tmp/.X11-unix/X";
-    path += number;
-    return path;
+  // A display number is taken while the process named in its lock file lives.
+  static bool display_free(int n) {
+    const std::string lock =
+        testing::read_file(testing::join({"/tmp/.X", std::to_string(n), "-lock"}));
+    if (lock.empty()) return true;
+    const int pid = std::atoi(lock.c_str());
+    return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
   }
-  std::string socket() const { return socket_of(display_.substr(1)); }
-  std::string display_ = ":139";
+  std::string socket() const { return testing::join({"/tmp/.X11-unix/X", display_.substr(1)}); }
+  std::string display_;
   std::unique_ptr<ChildProcess> server_;
 };
 
@@ -160,14 +160,20 @@ TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
   Xvfb x;
   ASSERT_TRUE(x.ready()) << "Xvfb did not start";
   ChildProcess show(kMode13, {"run", "builtin"}, x.env());
+  // The show's window, once it is up and past the opening and entry effects. Only a mapped
+  // window counts: SDL may make and drop a window of the same name while it starts.
+  const auto find_window = [&] {
+    const auto r = run_tool({"xdotool", "search", "--onlyvisible", "--name", "^Mode13$"}, x.env());
+    return r.out.substr(0, r.out.find('\n'));
+  };
   std::string window;
   for (int i = 0; i < 100 && window.empty(); ++i) {
     std::this_thread::sleep_for(50ms);
-    const auto r = run_tool({"xdotool", "search", "--name", "^Mode13$"}, x.env());
-    window = r.out.substr(0, r.out.find('\n'));
+    window = find_window();
   }
   ASSERT_FALSE(window.empty()) << show.err();
-  std::this_thread::sleep_for(3s);  // past the opening and entry effects
+  std::this_thread::sleep_for(3s);
+  window = find_window();
 
   const Screenshot full = screenshot(x, window);
   ASSERT_EQ(full.width, 1280);

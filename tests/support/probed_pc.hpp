@@ -3,7 +3,7 @@
 // The software PC seen call by call: every machine call the show makes goes through to a real
 // SoftwarePc, with its exact timing, and the probe notes the call and the show time at which it
 // began and ended. The refreshes the PC hands over go to `on_refresh`, so a test sees each frame
-// as the monitor showed it.
+// as the monitor showed it, and the PC's trace is kept whole.
 
 #include <functional>
 #include <string>
@@ -12,6 +12,7 @@
 
 #include "content/show.hpp"
 #include "machine/pc/software_pc.hpp"
+#include "support/speaker_ticks.hpp"
 
 namespace mode13::testing {
 
@@ -26,7 +27,8 @@ class ProbedPc final : public VideoAdapter, public MachineServices, public pc::P
   std::vector<Call> calls;
   std::function<void(std::uint64_t frame, const pc::VgaState& screen)> on_refresh;
   std::function<void(const Call&)> after_call;  // right after each call, while the PC is still
-  pc::SoftwarePc pc{this};
+  TraceLog trace;                               // every event the PC reported
+  pc::SoftwarePc pc{this, &trace};
 
   // Makes this probe `show`'s machine and runs `program` on the PC.
   pc::RunOutcome run(Show& show, const std::function<void()>& program) {

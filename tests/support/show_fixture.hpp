@@ -9,6 +9,7 @@
 
 #include "content/builtin/builtin_image.hpp"
 #include "content/show.hpp"
+#include "support/recording_machine.hpp"
 
 namespace mode13::testing {
 
@@ -18,6 +19,20 @@ inline std::unique_ptr<Show> builtin_show() {
   read_image(builtin_image(), show->content);
   return show;
 }
+
+// The built-in show on a recording machine, for scripts whose commands reach the machine. Used
+// like the pointer that builtin_show gives.
+struct MachineShow {
+  std::unique_ptr<Show> show = builtin_show();
+  RecordingMachine machine;
+
+  MachineShow() {
+    show->video = &machine;
+    show->services = &machine;
+  }
+  Show& operator*() { return *show; }
+  Show* operator->() { return show.get(); }
+};
 
 // The script area holds `text` from byte 0 on and zero bytes behind it.
 inline void set_script(ShowContent& content, std::string_view text) {

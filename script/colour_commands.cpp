@@ -1,0 +1,42 @@
+// Tc, Ti and Tg: the colours of the glyphs rendered from now on. Ti and Tg fill the ramp list, the
+// first bytes of the WorkPalette that the fades also use as their copy of the DAC, and build the
+// colour map from it through a ramp pattern. The map is a snapshot: a later fade that writes the
+// WorkPalette does not change it.
+
+#include "script/command_params.hpp"
+#include "script/commands.hpp"
+#include "scroller/colour_map.hpp"
+
+namespace mode13 {
+
+void colour_command(Show& show) {
+  show.content.colour_map.fill(read_byte_param(show));
+}
+
+// Positions 0 to ramp_sizes[p] become start, start + 1, ... (mod 256): every position any pattern
+// uses, and for patterns 0-3 one more. A pattern above 8 has no ramp size: the ramp list and the
+// colour map stay as they are. A ramp size is a byte, so at most 256 positions are written, well
+// inside the 768-byte WorkPalette.
+void ramp_command(Show& show) {
+  const std::uint16_t pattern = read_param(show);
+  const std::uint8_t start = read_byte_param(show);
+  if (pattern >= kRampPatternCount) return;
+  const unsigned positions = show.content.ramp_sizes[pattern] + 1u;
+  for (unsigned k = 0; k < positions; ++k)
+    show.work_palette[k] = static_cast<std::uint8_t>(start + k);
+  build_colour_map(show, pattern);
+}
+
+// Exactly ramp_sizes[p] colours, to positions 0 to ramp_sizes[p] - 1. Patterns 4-8 also use
+// position ramp_sizes[p]: it keeps what an earlier Ti or a fade left there. A pattern above 8 has
+// no ramp size, so no colours are read for it and nothing changes; colours that the script gives
+// after it are read as text.
+void ramp_colours_command(Show& show) {
+  const std::uint16_t pattern = read_param(show);
+  if (pattern >= kRampPatternCount) return;
+  const unsigned colours = show.content.ramp_sizes[pattern];
+  for (unsigned k = 0; k < colours; ++k) show.work_palette[k] = read_byte_param(show);
+  build_colour_map(show, pattern);
+}
+
+}  // namespace mode13
