@@ -17,8 +17,11 @@ constexpr long double kTicksPerSecond = 1193180.0L / 65536.0L;
 constexpr int kMaxRecordTicks = 255;
 constexpr int kLengthUnitsPerTick = 48;  // a record's length field / 48 = its ticks
 
-constexpr int kLowestOctave = -1;  // the engine's octave 0
-constexpr int kHighestOctave = 7;  // the engine's octave 8
+// BASIC's octave O is the engine's octave O + 1: O2 A is the engine's octave 3, semitone 9, which
+// plays 440 Hz.
+constexpr int kEngineOctaveAboveMml = 1;
+constexpr int kLowestOctave = 0 - kEngineOctaveAboveMml;   // the engine's octave 0
+constexpr int kHighestOctave = 8 - kEngineOctaveAboveMml;  // the engine's octave 8
 constexpr int kBasicHighestOctave = 6;
 
 // Semitones of the natural notes A-G above C.
@@ -287,7 +290,8 @@ class MmlCompiler {
       diagnostics_.error(place(at), "the note lies beyond the engine's nine octaves");
       return;
     }
-    emit(at, static_cast<std::uint8_t>(octave + 1), static_cast<std::uint8_t>(semitone + 1), ticks);
+    emit(at, static_cast<std::uint8_t>(octave + kEngineOctaveAboveMml),
+         static_cast<std::uint8_t>(semitone + 1), ticks);
   }
 
   void pause(TextPosition at, int length, int dots) {
