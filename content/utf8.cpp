@@ -31,6 +31,14 @@ std::optional<char32_t> next_code_point(std::string_view text, std::size_t& pos)
   return cp;
 }
 
+std::size_t malformed_length(std::string_view text, std::size_t pos) {
+  std::size_t n = 1;
+  while (n < 4 && pos + n < text.size() &&
+         (static_cast<unsigned char>(text[pos + n]) & 0xC0) == 0x80)
+    ++n;
+  return n;
+}
+
 void append_utf8(std::string& out, char32_t cp) {
   const auto put = [&out](unsigned v) { out.push_back(static_cast<char>(v)); };
   if (cp < 0x80) {

@@ -61,7 +61,7 @@ void AtomicFile::commit() {
   // Temporary files are created 0600; a finished output gets the usual permissions.
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  ::chmod(temp_path_.c_str(), 0666 & ~mask);
+  ::chmod(temp_path_.c_str(), mode_ ? static_cast<mode_t>(mode_) : 0666 & ~mask);
   if (std::rename(temp_path_.c_str(), path_.c_str()) != 0) {
     ::unlink(temp_path_.c_str());
     throw file_error(path_, "cannot rename into place");

@@ -19,6 +19,10 @@ class AtomicFile {
   // Where the file is written until commit(), for a writer that opens it by name (ffmpeg).
   const std::string& temp_path() const { return temp_path_; }
 
+  // The permissions the finished file gets instead of the usual 0666 less the umask (0755 for
+  // a program).
+  void set_mode(unsigned mode) { mode_ = mode; }
+
   // Flushes, closes and renames to the final path; throws std::runtime_error on any failure.
   void commit();
 
@@ -26,6 +30,7 @@ class AtomicFile {
   std::string path_;
   std::string temp_path_;
   std::FILE* file_ = nullptr;
+  unsigned mode_ = 0;  // 0: 0666 less the umask
 };
 
 // Writes `size` bytes to `path` through an AtomicFile.

@@ -62,9 +62,9 @@ void write_picture_png(const std::string& path, const pc::VgaState& vga, std::ui
     for (int x = 0; x < w; ++x)
       pixels[static_cast<std::size_t>(y) * w + x] =
           image.pixels[static_cast<std::size_t>(y / scale) * image.width + x / scale];
-  // Pixels per metre across and down in the ratio of the pixel's height to its width.
+  // The pixel shape of a 4:3 screen.
   const bool graphics = vga.mode == pc::VideoMode::graphics;
-  const PixelAspect aspect = graphics ? PixelAspect{6, 5} : PixelAspect{27, 20};
+  const PixelAspect aspect = graphics ? kGraphicsAspect : kTextAspect;
   write_png_indexed(path, w, h, pixels, image.palette, aspect);
 }
 

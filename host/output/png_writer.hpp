@@ -13,6 +13,9 @@ struct PixelAspect {
   std::uint32_t y = 0;  // both 0: no pHYs chunk
 };
 inline constexpr PixelAspect kNoAspect{};
+// Shown at 4:3, a 320x200 pixel is 5 wide for every 6 tall, a 720x400 pixel 20 for every 27.
+inline constexpr PixelAspect kGraphicsAspect{6, 5};
+inline constexpr PixelAspect kTextAspect{27, 20};
 
 // An 8-bit indexed PNG; `palette` holds 256 entries of 8-bit red, green, blue.
 void write_png_indexed(const std::string& path, int width, int height,

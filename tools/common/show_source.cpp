@@ -1,10 +1,12 @@
 #include "tools/common/show_source.hpp"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 #include <vector>
 
+#include "authoring/show_folder.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
 
@@ -20,12 +22,35 @@ std::vector<std::uint8_t> read_whole_file(const std::string& path) {
   return bytes;
 }
 
+void load_show_folder_source(const std::string& source, ShowContent& content,
+                             std::vector<std::string>* warnings) {
+  authoring::Diagnostics diagnostics;
+  const bool ok = authoring::load_show_folder(source, content, diagnostics);
+  std::string errors;
+  for (const auto& d : diagnostics.in_file_order()) {
+    const std::string line = authoring::Diagnostics::one_line(d);
+    if (d.severity == authoring::Severity::error) {
+      if (!errors.empty()) errors += '\n';
+      errors += line;
+    } else if (warnings) {
+      warnings->push_back(line);
+    }
+  }
+  if (!ok) throw ShowFolderError(errors);
+}
+
 }  // namespace
 
-void load_show_source(const std::string& source, ShowContent& content) {
+void load_show_source(const std::string& source, ShowContent& content,
+                      std::vector<std::string>* warnings) {
   if (source == "builtin") {
     const ContentImage image = builtin_image();
     read_image(image, content);
+    return;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(source, ec)) {
+    load_show_folder_source(source, content, warnings);
     return;
   }
   const std::vector<std::uint8_t> bytes = read_whole_file(source);

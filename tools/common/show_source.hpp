@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "content/show_content.hpp"
 
@@ -13,8 +14,17 @@ class SourceError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Loads a show's content from SOURCE: `builtin`, a .show content image, or a built intro (the
-// image is found inside the program).
-void load_show_source(const std::string& source, ShowContent& content);
+// A show folder with errors in its files: what() holds one line per error and warning, each
+// naming its file and place.
+class ShowFolderError : public SourceError {
+ public:
+  using SourceError::SourceError;
+};
+
+// Loads a show's content from SOURCE: `builtin`, a .show content image, a built intro (the image
+// is found inside the program), or a show folder. A folder's warnings are added to `warnings`,
+// one line each.
+void load_show_source(const std::string& source, ShowContent& content,
+                      std::vector<std::string>* warnings = nullptr);
 
 }  // namespace mode13::tools

@@ -21,7 +21,7 @@ namespace mode13::tools {
 const char* const kRunUsage =
     R"(usage: mode13 run SOURCE [options]
 
-Plays a show. SOURCE is a .show content image, a built intro, or 'builtin'.
+Plays a show. SOURCE is a show folder, a .show content image, a built intro, or 'builtin'.
 
   --headless               no window and no sound device; runs as fast as the CPU allows
   --terminal               play in this terminal (24-bit colour) instead of a window
@@ -48,8 +48,9 @@ In a window, Alt+Enter or F11 switches fullscreen; after the show the window kee
 screen until a key is pressed. Closing the window ends at once with status 0.
 
 Standard output carries only what the show writes. Exit status: the show's own (0), 2 for bad
-arguments, 3 when stopped at the time limit, 1 when an output cannot be written or there is
-nothing to play on, 128 + n when signal n (Ctrl+C in the terminal: 130) ended the run.
+arguments, 3 when stopped at the time limit, 1 when a show folder has errors, an output cannot be
+written or there is nothing to play on, 128 + n when signal n (Ctrl+C in the terminal: 130) ended
+the run.
 )";
 
 namespace {
@@ -134,13 +135,18 @@ int run_command(const std::vector<std::string>& args) {
   RunArgs run;
   try {
     run = parse_run_args(args);
-    load_show_source(run.source, show->content);
+    std::vector<std::string> warnings;
+    load_show_source(run.source, show->content, &warnings);
+    for (const auto& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
     if (!run.text_screen_path.empty())
       run.options.text_screen = read_text_screen_file(run.text_screen_path);
     if (!run.options.dump_dir.empty()) check_output_dir(run.options.dump_dir, "--dump-dir");
     if (!run.options.png_dir.empty()) check_output_dir(run.options.png_dir, "--png-dir");
     if (!run.options.trace_path.empty()) check_output_file(run.options.trace_path, "--trace");
     if (!run.options.wav_path.empty()) check_output_file(run.options.wav_path, "--wav");
+  } catch (const ShowFolderError& e) {
+    std::fprintf(stderr, "%s\n", e.what());  // each line names its file and place
+    return 1;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mode13 run: %s\n", e.what());
     return 2;

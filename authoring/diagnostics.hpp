@@ -1,0 +1,64 @@
+#pragma once
+
+// What the authoring tools tell an author about a show folder: errors and warnings, each with the
+// file, line and column it concerns, shown on one line or with the source line and a caret.
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mode13::authoring {
+
+enum class Severity { warning, error };
+
+// A place in an author's file. Line and column count from 1; a line of 0 means the file as a
+// whole (binary files, and problems that belong to no one line).
+struct Place {
+  std::string file;
+  int line = 0;
+  int column = 0;
+};
+
+// A position in a text file, counted from 1; the column in characters.
+struct TextPosition {
+  int line = 0;
+  int column = 0;
+};
+
+struct Diagnostic {
+  Severity severity = Severity::error;
+  Place place;
+  std::string message;
+  std::string note;  // an optional hint, shown after the message
+};
+
+class Diagnostics {
+ public:
+  void error(Place place, std::string message, std::string note = {});
+  void warning(Place place, std::string message, std::string note = {});
+
+  bool has_errors() const { return errors_ > 0; }
+  int error_count() const { return errors_; }
+  int warning_count() const { return static_cast<int>(list_.size()) - errors_; }
+  const std::vector<Diagnostic>& all() const { return list_; }
+  // All of them grouped by file (in the order the files were first reported), each file's in
+  // order of line and column.
+  std::vector<Diagnostic> in_file_order() const;
+
+  // Keeps a text file's content so that a diagnostic in it can show its line.
+  void keep_text(const std::string& file, std::string text);
+
+  // "file:line:column: error: message (note)", or "file: error: ..." without a line.
+  static std::string one_line(const Diagnostic& d);
+
+  // The one-line form, then the source line and a caret under the column when the text is known.
+  std::string with_caret(const Diagnostic& d) const;
+
+ private:
+  std::vector<Diagnostic> list_;
+  int errors_ = 0;
+  std::map<std::string, std::string> texts_;
+};
+
+}  // namespace mode13::authoring

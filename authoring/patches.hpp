@@ -1,0 +1,21 @@
+#pragma once
+
+// Payload patches: the bytes by which one content differs from another, for what a show folder's
+// settings and files cannot express (unpack writes them, show.toml applies them last).
+
+#include <string_view>
+#include <vector>
+
+#include "authoring/show_settings.hpp"
+#include "content/show_content.hpp"
+
+namespace mode13::authoring {
+
+// The runs of bytes where `wanted` differs from `built`, with runs fewer than 8 equal bytes apart
+// joined into one.
+std::vector<PayloadPatch> payload_differences(const ShowContent& built, const ShowContent& wanted);
+
+// The name of the content field at payload offset `offset`, as the content image format names it.
+std::string_view field_at(std::size_t offset);
+
+}  // namespace mode13::authoring

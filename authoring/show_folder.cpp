@@ -1,0 +1,161 @@
+#include "authoring/show_folder.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "authoring/font_file.hpp"
+#include "authoring/input_file.hpp"
+#include "authoring/picture_file.hpp"
+#include "authoring/script_check.hpp"
+#include "authoring/script_text.hpp"
+#include "authoring/show_settings.hpp"
+#include "authoring/tune_file.hpp"
+#include "content/builtin/builtin_image.hpp"
+#include "content/content_image.hpp"
+#include "content/message.hpp"
+
+namespace mode13::authoring {
+
+namespace fs = std::filesystem;
+
+std::string shown_name(const fs::path& dir, const std::string& name) {
+  return (dir / name).lexically_normal().string();
+}
+
+namespace {
+
+struct FolderReader {
+  const fs::path& dir;
+  ShowContent& content;
+  Diagnostics& diagnostics;
+  SettingsContext& context;
+
+  std::optional<std::vector<std::uint8_t>> read(const FileReference& file, std::string& shown) {
+    shown = shown_name(dir, file.name);
+    return read_input_file(dir / file.name, shown, file.place, diagnostics);
+  }
+
+  void picture(const FileReference& file) {
+    std::string shown;
+    const auto bytes = read(file, shown);
+    if (!bytes) return;
+    auto picture = std::make_unique<PictureFile>();
+    if (!read_picture_file(*bytes, shown, *picture, diagnostics)) return;
+    content.picture = picture->picture;
+    const auto& modes = content.cycle_slots.mode;
+    if (picture->numbered_colours &&
+        std::any_of(modes.begin(), modes.end(), [](std::uint8_t m) { return m != kCycleOff; }))
+      diagnostics.warning({shown},
+                          "is a true-colour image: its colours are numbered in the order they "
+                          "first appear, so the cycling ranges may not meet the colours meant",
+                          "colour cycling needs an indexed image");
+  }
+
+  void script(const FileReference& file) {
+    std::string shown;
+    const auto bytes = read(file, shown);
+    if (!bytes) return;
+    const std::string text(bytes->begin(), bytes->end());
+    diagnostics.keep_text(shown, text);
+    ScriptBytes script;
+    if (!script_from_text(text, shown, script, diagnostics)) return;
+    check_script(script, shown, diagnostics);
+    content.script.fill(0);
+    std::copy(script.bytes.begin(), script.bytes.end(), content.script.begin());
+  }
+
+  // False when the tune could not be read.
+  bool tune(const FileReference& file) {
+    std::string shown;
+    const auto bytes = read(file, shown);
+    if (!bytes) return false;
+    const bool raw = fs::path(file.name).extension() == ".song";
+    Song song{};
+    if (!read_tune_file(*bytes, shown, raw, song, context)) return false;
+    content.song = song;
+    return true;
+  }
+
+  void font(int slot, const FileReference& file) {
+    std::string shown;
+    const auto bytes = read(file, shown);
+    if (!bytes) return;
+    FontFile font;
+    if (!read_font_file(*bytes, shown, font, diagnostics)) return;
+    const int number = slot + kFirstCustomFont;
+    content.custom_fonts[slot].fill(0);
+    std::copy(font.glyphs.begin(), font.glyphs.end(), content.custom_fonts[slot].begin());
+    content.font_table.height[number] = static_cast<std::uint16_t>(font.height);
+    content.font_table.rom_selector[number] = 0;
+  }
+};
+
+void apply_patches(const std::vector<PayloadPatch>& patches, ShowContent& content) {
+  auto* payload = reinterpret_cast<std::uint8_t*>(&content);
+  for (const PayloadPatch& p : patches)
+    std::memcpy(payload + p.offset, p.bytes.data(), p.bytes.size());
+}
+
+}  // namespace
+
+bool load_show_folder(const fs::path& dir, ShowContent& content, Diagnostics& diagnostics,
+                      const LoadOptions& options, LoadReport* report) {
+  const int errors_before = diagnostics.error_count();
+  read_image(builtin_image(), content);
+
+  const std::string toml_name = shown_name(dir, kShowToml);
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) {
+    diagnostics.error({dir.string()},
+                      fs::exists(dir, ec) ? "is a file, not a show folder" : "no such folder");
+    return false;
+  }
+  if (!fs::exists(dir / kShowToml, ec)) {
+    diagnostics.error({toml_name}, "no show.toml: a show folder holds one",
+                      "'mode13 new DIR' makes a starter folder");
+    return false;
+  }
+  const auto toml_bytes = read_input_file(dir / kShowToml, toml_name, {dir.string()}, diagnostics);
+  if (!toml_bytes) return false;
+  const std::string toml_text(toml_bytes->begin(), toml_bytes->end());
+  diagnostics.keep_text(toml_name, toml_text);
+
+  toml::table root;
+  try {
+    root = toml::parse(std::string_view(toml_text), std::string_view(toml_name));
+  } catch (const toml::parse_error& e) {
+    const auto& at = e.source().begin;
+    diagnostics.error({toml_name, static_cast<int>(at.line), static_cast<int>(at.column)},
+                      std::string(e.description()));
+    return false;
+  }
+
+  SettingsContext context(toml_name, toml_text, diagnostics);
+  context.allow_out_of_range(options.allow_out_of_range);
+  ShowToml refs;
+  read_show_toml(root, context, content, refs);
+
+  FolderReader reader{dir, content, diagnostics, context};
+  if (refs.picture) reader.picture(*refs.picture);
+  if (refs.script) reader.script(*refs.script);
+  const bool tune_read = !refs.tune || reader.tune(*refs.tune);
+  for (int slot = 0; slot < kCustomFontSlots; ++slot)
+    if (refs.fonts[slot]) reader.font(slot, *refs.fonts[slot]);
+
+  if (refs.message) {
+    content.closing_message = scrambled(*refs.message, message_key);
+    content.message_check = crc32(*refs.message);
+  }
+  if (refs.message_check) content.message_check = *refs.message_check;
+  apply_patches(refs.patches, content);
+
+  if (tune_read && content.music_on != 0 && song_note_count(content.song) == 0)
+    context.out_of_range(refs.music_on.value_or(refs.tune ? refs.tune->place : Place{toml_name}),
+                         "the music is on, but the tune has no notes",
+                         "give [tune] a file with notes, or set music_on = false");
+  if (report) report->out_of_range_seen = context.out_of_range_seen();
+  return diagnostics.error_count() == errors_before;
+}
+
+}  // namespace mode13::authoring

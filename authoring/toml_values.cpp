@@ -1,0 +1,198 @@
+#include "authoring/toml_values.hpp"
+
+#include <algorithm>
+
+#include "content/utf8.hpp"
+
+namespace mode13::authoring {
+
+namespace {
+
+std::string_view type_name(const toml::node& node) {
+  switch (node.type()) {
+    case toml::node_type::table:
+      return "a table";
+    case toml::node_type::array:
+      return "an array";
+    case toml::node_type::string:
+      return "a string";
+    case toml::node_type::integer:
+      return "an integer";
+    case toml::node_type::floating_point:
+      return "a floating-point number";
+    case toml::node_type::boolean:
+      return "a boolean";
+    default:
+      return "a date or time";
+  }
+}
+
+std::string names_list(std::span<const NamedValue> names) {
+  std::string out;
+  for (const NamedValue& n : names) {
+    if (!out.empty()) out += ", ";
+    out += '"';
+    out += n.name;
+    out += '"';
+  }
+  return out;
+}
+
+}  // namespace
+
+Place SettingsContext::place_of(const toml::source_region& region) const {
+  return {file_, static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
+}
+
+void SettingsContext::out_of_range(Place place, std::string message, std::string note) {
+  out_of_range_seen_ = true;
+  if (allow_out_of_range_)
+    diagnostics_.warning(std::move(place), std::move(message), std::move(note));
+  else
+    diagnostics_.error(std::move(place), std::move(message), std::move(note));
+}
+
+std::optional<std::int64_t> SettingsContext::integer(const toml::node& node,
+                                                     std::string_view setting, std::int64_t lo,
+                                                     std::int64_t hi) {
+  const auto* value = node.as_integer();
+  if (!value) {
+    diagnostics_.error(place_of(node), std::string(setting) + " is a whole number, not " +
+                                           std::string(type_name(node)));
+    return std::nullopt;
+  }
+  const std::int64_t v = value->get();
+  if (v < lo || v > hi) {
+    diagnostics_.error(place_of(node), std::string(setting) + " is " + std::to_string(v) +
+                                           "; it holds " + std::to_string(lo) + " to " +
+                                           std::to_string(hi));
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<std::uint8_t> SettingsContext::choice(const toml::node& node,
+                                                    std::string_view setting,
+                                                    std::span<const NamedValue> names) {
+  if (const auto* name = node.as_string()) {
+    if (const auto value = value_of_name(names, name->get())) return value;
+    diagnostics_.error(place_of(node),
+                       std::string(setting) + " \"" + name->get() + "\" is not one of its names",
+                       "the names are " + names_list(names) + "; a number 0-255 also serves");
+    return std::nullopt;
+  }
+  if (node.is_integer()) {
+    const auto v = integer(node, setting, 0, 255);
+    if (!v) return std::nullopt;
+    return static_cast<std::uint8_t>(*v);
+  }
+  diagnostics_.error(
+      place_of(node),
+      std::string(setting) + " is a name or a number, not " + std::string(type_name(node)),
+      "the names are " + names_list(names));
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> SettingsContext::flag(const toml::node& node,
+                                                  std::string_view setting) {
+  if (const auto* b = node.as_boolean()) return b->get() ? 1 : 0;
+  if (node.is_integer()) {
+    const auto v = integer(node, setting, 0, 255);
+    if (!v) return std::nullopt;
+    return static_cast<std::uint8_t>(*v);
+  }
+  diagnostics_.error(place_of(node), std::string(setting) + " is true or false, not " +
+                                         std::string(type_name(node)));
+  return std::nullopt;
+}
+
+std::optional<bool> SettingsContext::boolean(const toml::node& node, std::string_view setting) {
+  if (const auto* b = node.as_boolean()) return b->get();
+  diagnostics_.error(place_of(node), std::string(setting) + " is true or false, not " +
+                                         std::string(type_name(node)));
+  return std::nullopt;
+}
+
+const std::string* SettingsContext::string(const toml::node& node, std::string_view setting) {
+  if (const auto* s = node.as_string()) return &s->get();
+  diagnostics_.error(place_of(node),
+                     std::string(setting) + " is a string, not " + std::string(type_name(node)));
+  return nullptr;
+}
+
+std::vector<int> SettingsContext::string_columns(const toml::node& node) const {
+  const Place at = place_of(node);
+  std::string_view rest = text_;
+  for (int line = 1; line < at.line; ++line) {
+    const auto nl = rest.find('\n');
+    if (nl == std::string_view::npos) return {};
+    rest.remove_prefix(nl + 1);
+  }
+  const std::string_view line = rest.substr(0, rest.find('\n'));
+  // Walk to the opening quote, counting characters.
+  std::size_t pos = 0;
+  for (int column = 1; column < at.column && pos < line.size(); ++column)
+    if (!next_code_point(line, pos)) return {};
+  if (pos >= line.size() || line.substr(pos, 3) == "\"\"\"" || line.substr(pos, 3) == "'''")
+    return {};
+  const char quote = line[pos++];
+  const bool basic = quote == '"';
+  std::vector<int> columns;
+  int column = at.column + 1;
+  while (pos < line.size() && line[pos] != quote) {
+    const int start_column = column;
+    if (basic && line[pos] == '\\' && pos + 1 < line.size()) {
+      const char e = line[pos + 1];
+      const std::size_t width = e == 'u' ? 6 : e == 'U' ? 10 : 2;
+      pos += width;
+      column += static_cast<int>(width);
+    } else {
+      if (!next_code_point(line, pos)) return {};
+      ++column;
+    }
+    columns.push_back(start_column);
+  }
+  return columns;
+}
+
+const toml::node* TableReader::get(std::string_view key) {
+  known_.emplace_back(key);
+  return table_.get(key);
+}
+
+std::optional<std::uint16_t> TableReader::word(std::string_view key) {
+  const toml::node* node = get(key);
+  if (!node) return std::nullopt;
+  const auto v = context_.integer(*node, name(key), 0, 0xFFFF);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint16_t>(*v);
+}
+
+std::optional<std::uint8_t> TableReader::byte(std::string_view key) {
+  const toml::node* node = get(key);
+  if (!node) return std::nullopt;
+  const auto v = context_.integer(*node, name(key), 0, 255);
+  if (!v) return std::nullopt;
+  return static_cast<std::uint8_t>(*v);
+}
+
+Place TableReader::place(std::string_view key) const {
+  const toml::node* node = table_.get(key);
+  return node ? context_.place_of(*node) : Place{context_.file()};
+}
+
+std::string TableReader::name(std::string_view key) const {
+  return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
+}
+
+void TableReader::report_unknown() const {
+  for (auto&& [key, value] : table_) {
+    (void)value;
+    if (std::find(known_.begin(), known_.end(), key.str()) != known_.end()) continue;
+    context_.diagnostics().error(context_.place_of(key.source()),
+                                 "unknown setting " + name(key.str()),
+                                 "README.md lists the settings of show.toml");
+  }
+}
+
+}  // namespace mode13::authoring

@@ -1,0 +1,182 @@
+// Pictures from an author's PNG or PCX: indices kept, palettes rounded to 6 bits, colour images
+// numbered, and every malformed file refused with a message that says why.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "authoring/picture_file.hpp"
+#include "support/image_files.hpp"
+
+namespace mode13::authoring {
+namespace {
+
+using testing::png_file;
+using testing::Rgb8;
+
+constexpr int kW = kScreenWidth, kH = kScreenHeight;
+
+struct Result {
+  bool ok = false;
+  std::unique_ptr<PictureFile> picture = std::make_unique<PictureFile>();
+  std::string message;  // the one error, in its one-line form
+};
+
+Result read(const std::string& bytes) {
+  Result r;
+  Diagnostics diagnostics;
+  r.ok = read_picture_file({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                           "pic", *r.picture, diagnostics);
+  EXPECT_EQ(diagnostics.error_count(), r.ok ? 0 : 1);
+  if (!diagnostics.all().empty()) r.message = Diagnostics::one_line(diagnostics.all()[0]);
+  return r;
+}
+
+// Index (x + y) mod `colours` at each pixel.
+std::vector<std::uint8_t> diagonal_indices(int colours) {
+  std::vector<std::uint8_t> v(kPixelCount);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) v[y * kW + x] = static_cast<std::uint8_t>((x + y) % colours);
+  return v;
+}
+
+TEST(PictureFile, IndexedPngsKeepTheirIndicesAtEveryBitDepth) {
+  for (int depth : {1, 2, 4, 8}) {
+    const int colours = 1 << depth;
+    std::vector<Rgb8> palette(colours);
+    for (int i = 0; i < colours; ++i) palette[i] = {static_cast<std::uint8_t>(i), 255, 3};
+    const auto indices = diagonal_indices(colours);
+    const Result r = read(png_file(kW, kH, PNG_COLOR_TYPE_PALETTE, depth, indices, palette));
+    ASSERT_TRUE(r.ok) << depth << " " << r.message;
+    EXPECT_FALSE(r.picture->numbered_colours);
+    EXPECT_TRUE(std::equal(indices.begin(), indices.end(), r.picture->picture.pixels.begin()))
+        << depth;
+    // Entries the file does not give are black.
+    for (int i = colours; i < 256; ++i) EXPECT_EQ(r.picture->picture.palette[3 * i + 1], 0);
+  }
+}
+
+TEST(PictureFile, PaletteValuesRoundTo6Bits) {
+  // round(v x 63 / 255): 0 0, 2 0 (0.49), 3 1 (0.74), 128 32 (31.6), 129 32 (31.87), 130 32
+  // (32.1), 253 63 (62.5), 255 63.
+  const std::vector<std::pair<int, int>> levels = {{0, 0},    {2, 0},    {3, 1},    {128, 32},
+                                                   {129, 32}, {130, 32}, {253, 63}, {255, 63}};
+  std::vector<Rgb8> palette;
+  for (auto [v, level] : levels) palette.push_back({static_cast<std::uint8_t>(v), 0, 0});
+  const Result r = read(png_file(kW, kH, PNG_COLOR_TYPE_PALETTE, 8, diagonal_indices(8), palette));
+  ASSERT_TRUE(r.ok) << r.message;
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    EXPECT_EQ(r.picture->picture.palette[3 * i], levels[i].second) << levels[i].first;
+  for (int v = 0; v < 256; ++v)
+    EXPECT_EQ(to_dac_level(static_cast<std::uint8_t>(v)),
+              static_cast<int>(std::lround(v * 63.0 / 255.0)))
+        << v;
+}
+
+TEST(PictureFile, ColourPngsAreNumberedInOrderOfFirstAppearance) {
+  // Two colours per 8-bit value of red that round to one 6-bit level: 512 8-bit colours, 64
+  // after rounding.
+  std::vector<std::uint8_t> rgb;
+  for (int i = 0; i < kW * kH; ++i) {
+    const int x = i % kW;
+    rgb.push_back(static_cast<std::uint8_t>(255 - x % 256));
+    rgb.push_back(0);
+    rgb.push_back(static_cast<std::uint8_t>(i / kW % 2));
+  }
+  const Result r = read(png_file(kW, kH, PNG_COLOR_TYPE_RGB, 8, rgb));
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_TRUE(r.picture->numbered_colours);
+  const Picture& p = r.picture->picture;
+  EXPECT_EQ(p.pixels[0], 0);  // 255: level 63, the first colour met
+  EXPECT_EQ(p.palette[0], 63);
+  EXPECT_EQ(p.pixels[1], 0);  // 254 is level 63 as well
+  EXPECT_EQ(p.pixels[3], 1);  // 252: level 62
+  EXPECT_EQ(p.palette[3], 62);
+  EXPECT_EQ(*std::max_element(p.pixels.begin(), p.pixels.end()), 63);
+
+  // A grey image is a colour image too.
+  std::vector<std::uint8_t> grey(kPixelCount, 128);
+  const Result g = read(png_file(kW, kH, PNG_COLOR_TYPE_GRAY, 8, grey));
+  ASSERT_TRUE(g.ok) << g.message;
+  EXPECT_EQ(g.picture->picture.palette[0], 32);
+  EXPECT_EQ(g.picture->picture.palette[2], 32);
+}
+
+TEST(PcxFile, EightBitPcxPicturesAreRead) {
+  std::vector<std::uint8_t> pixels(kPixelCount);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint8_t>(i / 7 % 256);  // runs of 7, values above C0h too
+  std::vector<Rgb8> palette(256);
+  for (int i = 0; i < 256; ++i) palette[i] = {static_cast<std::uint8_t>(i), 255, 0};
+  const Result r = read(testing::pcx_file(pixels, palette));
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), r.picture->picture.pixels.begin()));
+  EXPECT_EQ(r.picture->picture.palette[3 * 255], 63);
+  EXPECT_EQ(r.picture->picture.palette[3 * 128 + 1], 63);
+}
+
+// Every malformed picture ends in one error naming what is wrong.
+TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
+  const std::vector<Rgb8> grey = {{0, 0, 0}, {255, 255, 255}};
+  const std::string good = png_file(kW, kH, PNG_COLOR_TYPE_PALETTE, 8, diagonal_indices(2), grey);
+  // 300 colours that stay apart at 6 bits: red and green levels of k mod 64 and k / 64.
+  const auto level8 = [](int m) { return static_cast<std::uint8_t>((m * 255 + 31) / 63); };
+  std::vector<std::uint8_t> many(kPixelCount * 3);
+  for (int i = 0; i < kW * kH; ++i) {
+    many[3 * i] = level8(i % 300 % 64);
+    many[3 * i + 1] = level8(i % 300 / 64);
+  }
+  // A palette chunk of 257 entries, which libpng itself would not write.
+  const std::string ihdr("\0\0\x01\x40\0\0\0\xC8\x08\x03\0\0\0", 13);
+  const std::string long_palette = testing::png_signature() + testing::png_chunk("IHDR", ihdr) +
+                                   testing::png_chunk("PLTE", std::string(257 * 3, '\x10')) +
+                                   testing::png_chunk("IEND", "");
+  std::string damaged = good;
+  damaged[good.find("IDAT") + 10] ^= 0x55;
+  std::string pcx = testing::pcx_file(diagonal_indices(4), {});
+  std::string pcx_4bit = pcx;
+  pcx_4bit[3] = 4;
+  std::string pcx_no_palette = pcx;
+  pcx_no_palette[pcx.size() - 769] = 0;
+  const std::string pcx_cut = pcx.substr(0, 3000) + pcx.substr(pcx.size() - 769);
+
+  struct Case {
+    std::string bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"", "neither a PNG nor a PCX"},
+      {"GIF89a....", "neither a PNG nor a PCX"},
+      {good.substr(0, good.size() / 2), "truncated"},
+      {good.substr(0, 20), "truncated"},
+      {png_file(kW, kH - 1, PNG_COLOR_TYPE_PALETTE, 8, std::vector<std::uint8_t>(kW * (kH - 1)),
+                grey),
+       "is 320x199 pixels; the picture is 320x200"},
+      {png_file(640, 400, PNG_COLOR_TYPE_GRAY, 8, std::vector<std::uint8_t>(640 * 400)),
+       "is 640x400 pixels"},
+      {png_file(kW, kH, PNG_COLOR_TYPE_RGB, 8, many), "has 300 colours after rounding"},
+      {long_palette, "the palette has 257 entries; at most 256 fit"},
+      {damaged, "damaged PNG: IDAT: "},
+      {pcx.substr(0, 100), "shorter than the 128-byte PCX header"},
+      {pcx_4bit, "one plane of 8 bits per pixel"},
+      {pcx_no_palette, "no 256-colour palette"},
+      {pcx_cut, "truncated: the pixel data ends in row"},
+      {testing::pcx_file(std::vector<std::uint8_t>(200 * 100), {}, 200, 100), "is 200x100 pixels"},
+  };
+  for (const Case& c : cases) {
+    const Result r = read(c.bytes);
+    EXPECT_FALSE(r.ok) << c.message;
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << c.message << "\n" << r.message;
+    EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
+  }
+  // A colour picture that does not fit says that cycling needs an indexed image.
+  EXPECT_NE(read(png_file(kW, kH, PNG_COLOR_TYPE_RGB, 8, many)).message.find("indexed image"),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace mode13::authoring

@@ -1,0 +1,301 @@
+// Show folders read into content: show.toml's settings, the files it names, and its mistakes.
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "authoring/colour_map.hpp"
+#include "authoring/show_folder.hpp"
+#include "content/builtin/builtin_image.hpp"
+#include "content/content_image.hpp"
+#include "content/message.hpp"
+#include "support/image_files.hpp"
+#include "support/process.hpp"
+
+namespace mode13::authoring {
+namespace {
+
+using testing::TempDir;
+
+struct Loaded {
+  bool ok = false;
+  std::unique_ptr<ShowContent> content = std::make_unique<ShowContent>();
+  Diagnostics diagnostics;
+  std::string first() const {
+    return diagnostics.all().empty() ? "" : Diagnostics::one_line(diagnostics.in_file_order()[0]);
+  }
+};
+
+// A folder with show.toml and the other files given, loaded.
+Loaded load(const std::string& toml,
+            const std::vector<std::pair<std::string, std::string>>& files = {}) {
+  TempDir dir;
+  testing::write_file(dir / "show.toml", toml);
+  for (const auto& [name, bytes] : files) {
+    std::filesystem::create_directories(std::filesystem::path(dir / name).parent_path());
+    testing::write_file(dir / name, bytes);
+  }
+  Loaded out;
+  out.ok = load_show_folder(dir.path(), *out.content, out.diagnostics);
+  return out;
+}
+
+TEST(ShowFolder, AnEmptyShowTomlIsTheBuiltInShow) {
+  const Loaded l = load("# nothing set\n");
+  ASSERT_TRUE(l.ok) << l.first();
+  EXPECT_TRUE(l.diagnostics.all().empty());
+  EXPECT_EQ(write_image(*l.content), builtin_image());
+}
+
+TEST(ShowFolder, SettingsReachTheirFields) {
+  const Loaded l = load(R"(
+closing_message = "Bye \u263A"
+[effects]
+opening = "fade_text_screen"
+entry = 4
+closing = "fade_out_while_running"
+[tune]
+file = "t.mml"
+music_on = true
+[cycling]
+slots = [ { slot = 3, first = 250, last = 5, mode = "toward_lower", delay = -2, counter = 7 },
+          { slot = 4, mode = 9 } ]
+[fonts]
+5 = "sub/f.raw"
+[scroller]
+speed = 8
+font = 5
+double_height = true
+ramp = { pattern = 2, start = 250 }
+mask_colours = [12, 0]
+[band]
+y = 20
+top = 10
+bottom = 167
+clip_left = 100
+clip_right = 220
+motion = "up"
+)",
+                        {{"t.mml", "T120 O2 A"}, {"sub/f.raw", std::string(256 * 9, '\x81')}});
+  ASSERT_TRUE(l.ok) << l.first();
+  const ShowContent& c = *l.content;
+  EXPECT_EQ(c.options.opening_effect, 1);
+  EXPECT_EQ(c.options.entry_effect, 4);
+  EXPECT_EQ(c.options.closing_effect, 10);
+  ClosingMessage plain;
+  plain.fill(' ');
+  std::memcpy(plain.data(), "Bye \x01", 5);
+  EXPECT_EQ(c.closing_message, scrambled(plain, message_key));
+  EXPECT_EQ(c.message_check, crc32(plain));
+  EXPECT_EQ(song_note_count(c.song), 1);
+  EXPECT_EQ(c.song[kSongNotesOffset], 3);                // O2 is the engine's octave 3
+  EXPECT_EQ(c.song[kSongNotesOffset + 1], 10 << 4 | 1);  // A, stored as 9 + 1; MN
+  EXPECT_EQ(c.music_on, 1);
+  EXPECT_EQ(c.cycle_slots.first[3], 250);
+  EXPECT_EQ(c.cycle_slots.last[3], 5);
+  EXPECT_EQ(c.cycle_slots.mode[3], 1);
+  EXPECT_EQ(c.cycle_slots.delay[3], -2);
+  EXPECT_EQ(c.cycle_slots.counter[3], 7);
+  EXPECT_EQ(c.cycle_slots.mode[4], 9);
+  EXPECT_EQ(c.cycle_slots.first[4], 21);  // what a slot does not give stays as shipped
+  EXPECT_EQ(c.font_table.height[5], 9);
+  EXPECT_EQ(c.font_table.rom_selector[5], 0);
+  EXPECT_EQ(c.custom_fonts[2][256 * 9 - 1], 0x81);
+  EXPECT_EQ(c.custom_fonts[2][256 * 9], 0);
+  EXPECT_EQ(c.font_table.rom_selector[4], 6);
+  EXPECT_EQ(c.scroll_speed, 8);
+  EXPECT_EQ(c.font_number, 5);
+  EXPECT_EQ(c.double_height, 1);
+  // Ramp pattern 2 colours columns: column x gets 250 + x, wrapping after 255.
+  for (int r = 0; r < kGlyphCellRows; ++r)
+    for (int x = 0; x < kGlyphCellColumns; ++x)
+      EXPECT_EQ(c.colour_map[r * 8 + x], static_cast<std::uint8_t>(250 + x));
+  EXPECT_EQ(c.mask_colours[0], 12);
+  EXPECT_EQ(c.mask_colours[1], 0);
+  EXPECT_EQ(c.mask_colours[2], 277);
+  EXPECT_EQ(c.band.band_y, 20);
+  EXPECT_EQ(c.band.band_top, 10);
+  EXPECT_EQ(c.band.band_bottom, 167);
+  EXPECT_EQ(c.band.clip_left, 100);
+  EXPECT_EQ(c.band.clip_right, 220);
+  EXPECT_EQ(c.band.band_motion, 1);
+}
+
+TEST(ShowFolder, TheGlyphColoursComeOneOfThreeWays) {
+  GlyphColourMap fifteen;
+  fifteen.fill(15);
+  EXPECT_EQ(load("[scroller]\ncolour = 15\n").content->colour_map, fifteen);
+  // Ramp pattern 8: position 0 in the four centre cells, 18 in the corners; the ramp command
+  // fills positions 0-18.
+  const Loaded ramp = load("[scroller]\nramp = { pattern = 8, start = 100 }\n");
+  EXPECT_EQ(ramp.content->colour_map[15 * 8 + 3], 100);
+  EXPECT_EQ(ramp.content->colour_map[0], 118);
+  EXPECT_EQ(ramp.content->colour_map[31 * 8 + 7], 118);
+  std::string list = "[scroller]\ncolour_map = [";
+  for (int j = 0; j < 256; ++j) list += std::to_string(255 - j) + ",";
+  const Loaded map = load(list + "]\n");
+  ASSERT_TRUE(map.ok) << map.first();
+  for (int j = 0; j < 256; ++j) EXPECT_EQ(map.content->colour_map[j], 255 - j);
+}
+
+TEST(ShowFolder, MistakesAreReportedAtTheirPlace) {
+  struct Case {
+    std::string toml;
+    const char* where;  // "file:line:column" after the folder's path
+    const char* message;
+  };
+  const Case cases[] = {
+      {"[effects\nopening = 1\n", "show.toml:1:", "Error while parsing"},
+      {"a = \"x\" \"y\"\n", "show.toml:1:", "Error while parsing"},
+      {"picture = \"p.png\"\npicture = \"q.png\"\n", "show.toml:2:", "redefine"},
+      {"[effects]\nopening = \"spin\"\n", "show.toml:2:11", "is not one of its names"},
+      {"[effects]\nopening = 4\n", "show.toml:2:11", "opening effect 4 names no effect"},
+      {"[effects]\nentry = \"fade_out_while_running\"\n", "show.toml:2:9",
+       "serves only as a closing effect"},
+      {"[effects]\nclosing = 256\n", "show.toml:2:11", "holds 0 to 255"},
+      {"[effects]\nclosing = 2.5\n", "show.toml:2:11", "a name or a number, not a floating"},
+      {"[effecs]\nopening = 1\n", "show.toml:1:2", "unknown setting effecs"},
+      {"[band]\nwidth = 3\n", "show.toml:2:1", "unknown setting band.width"},
+      {"effects = 3\n", "show.toml:1:11", "is a table of settings"},
+      {"[band]\ny = 167\n", "show.toml:2:5", "reach below the screen"},
+      {"[band]\nbottom = 168\n", "show.toml:2:10", "would move below the screen"},
+      {"[band]\nclip_right = 321\n", "show.toml:2:14", "clip_right at most 320"},
+      {"[band]\nclip_left = 319\nclip_right = 319\n", "show.toml:3:14", "less than clip_right"},
+      {"[band]\ny = -1\n", "show.toml:2:5", "holds 0 to 65535"},
+      {"[band]\nmotion = \"sideways\"\n", "show.toml:2:10", "\"down\", \"up\", \"still\""},
+      {"[scroller]\nspeed = 3\n", "show.toml:2:9", "2, 4 or 8 pixels per frame"},
+      {"[scroller]\nfont = 8\n", "show.toml:2:8", "the fonts are 0-7"},
+      {"[scroller]\ncolour = 1\nramp = { pattern = 0, start = 1 }\n", "show.toml:3:8",
+       "one way only"},
+      {"[scroller]\nramp = { pattern = 9, start = 1 }\n", "show.toml:2:20", "holds 0 to 8"},
+      {"[scroller]\nramp = { start = 1 }\n", "show.toml:2:8", "needs its pattern"},
+      {"[scroller]\ncolour_map = [1, 2]\n", "show.toml:2:14", "a list of 256 colours"},
+      {"[scroller]\nmask_colours = [1,2,3,4,5,6,7,8,9]\n", "show.toml:2:16", "at most 8"},
+      {"[scroller]\ndouble_height = \"yes\"\n", "show.toml:2:17", "true or false"},
+      {"[cycling]\nslots = [ { slot = 16 } ]\n", "show.toml:2:20", "holds 0 to 15"},
+      {"[cycling]\nslots = [ { first = 1 } ]\n", "show.toml:2:11", "needs its number"},
+      {"[cycling]\nslots = [ { slot = 1 }, { slot = 1 } ]\n", "show.toml:2:34", "given twice"},
+      {"[cycling]\nslots = [ { slot = 1, delay = 128 } ]\n", "show.toml:2:31", "-128 to 127"},
+      {"[cycling]\nslots = [ { slot = 1, mode = \"spin\" } ]\n", "show.toml:2:30",
+       "\"toward_higher\", \"toward_lower\", \"off\""},
+      {"[cycling]\nslots = [ { slot = 1, speed = 2 } ]\n", "show.toml:2:23",
+       "unknown setting cycling.slots.speed"},
+      {"[fonts]\n2 = \"f.psf\"\n", "show.toml:2:1", "custom fonts are numbers 3-7"},
+      {"[fonts]\n3 = \"\"\n", "show.toml:2:5", "names no file"},
+      {"closing_message = \"" + std::string(64, 'x') + "yz\"\n", "show.toml:1:84",
+       "has 66 characters; the text row shows 64"},
+      {"closing_message = \"caf\\u00E9 \\u20AC\"\n", "show.toml:1:30",
+       "'\xE2\x82\xAC' has no code page 437 form"},
+      {"picture = \"none.png\"\n", "show.toml:1:11", "none.png: no such file"},
+      {"script = \".\"\n", "show.toml:1:10", ": is a folder, not a file"},
+      {"[[patch]]\noffset = 0\nbytes = \"0g\"\n", "show.toml:3:9", "hexadecimal"},
+      {"[[patch]]\noffset = 105035\nbytes = \"0102\"\n", "show.toml:3:9", "reaches beyond"},
+      {"[tune]\nmusic_on = true\n", "show.toml:2:12", "the tune has no notes"},
+      {"allow_out_of_range = 1\n", "show.toml:1:22", "true or false"},
+  };
+  for (const Case& c : cases) {
+    const Loaded l = load(c.toml);
+    EXPECT_FALSE(l.ok) << c.toml;
+    const std::string first = l.first();
+    EXPECT_NE(first.find(std::string("/") + c.where), std::string::npos) << c.toml << "\n" << first;
+    EXPECT_NE(first.find(c.message), std::string::npos) << c.toml << "\n" << first;
+  }
+}
+
+TEST(ShowFolder, OutOfRangeValuesCanBeAllowed) {
+  const Loaded l = load(
+      "allow_out_of_range = true\n[effects]\nopening = 9\n[band]\ny = 190\n"
+      "[scroller]\nspeed = 6\n");
+  ASSERT_TRUE(l.ok) << l.first();
+  EXPECT_EQ(l.diagnostics.warning_count(), 3);
+  EXPECT_EQ(l.content->options.opening_effect, 9);
+  EXPECT_EQ(l.content->band.band_y, 190);
+  EXPECT_EQ(l.content->scroll_speed, 6);
+  // Values beyond the field's width stay errors.
+  EXPECT_FALSE(load("allow_out_of_range = true\n[band]\ny = 70000\n").ok);
+}
+
+TEST(ShowFolder, PatchesAndTheMessageCheckAreSetLast) {
+  const Loaded l = load(
+      "closing_message = \"Hi\"\nclosing_message_check = 0x12345678\n"
+      "[effects]\nopening = 1\n[[patch]]\noffset = 0\nbytes = \"03\"\n"
+      "[[patch]]\noffset = 771\nbytes = \"fffe\"\n");
+  ASSERT_TRUE(l.ok) << l.first();
+  EXPECT_EQ(l.content->options.opening_effect, 3);
+  EXPECT_EQ(l.content->picture.pixels[0], 0xFF);
+  EXPECT_EQ(l.content->picture.pixels[1], 0xFE);
+  EXPECT_EQ(l.content->message_check, 0x12345678u);
+}
+
+TEST(ShowFolder, FilesMayLieOutsideTheFolder) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "show");
+  testing::write_file(dir / "shared.mml", "C D E");
+  testing::write_file(dir / "show/show.toml", "[tune]\nfile = \"../shared.mml\"\n");
+  auto content = std::make_unique<ShowContent>();
+  Diagnostics diagnostics;
+  ASSERT_TRUE(load_show_folder(dir / "show", *content, diagnostics));
+  EXPECT_EQ(song_note_count(content->song), 3);
+}
+
+TEST(ShowFolder, FileProblemsNameTheFileAndItsPlace) {
+  const std::vector<testing::Rgb8> palette = {{0, 0, 0}};
+  struct Case {
+    std::string toml;
+    std::vector<std::pair<std::string, std::string>> files;
+    const char* where;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"script = \"s.txt\"\n",
+       {{"s.txt", "one\ntwo \xE2\x82\xAC\n"}},
+       "s.txt:2:5",
+       "has no code page 437 form"},
+      {"script = \"s.txt\"\n", {{"s.txt", std::string(7001, 'x')}}, "s.txt:1:7001", "does not fit"},
+      {"[tune]\nfile = \"t.mml\"\n",
+       {{"t.mml", "T120\nC D Z"}},
+       "t.mml:2:5",
+       "'Z' is not an MML command"},
+      {"[tune]\nfile = \"t.song\"\n",
+       {{"t.song", std::string(9999, '\0')}},
+       "t.song:",
+       "a .song holds the song area's 10000 bytes"},
+      {"[fonts]\n4 = \"f.psf\"\n",
+       {{"f.psf", "\x72\xB5\x4A\x86 short"}},
+       "f.psf:",
+       "truncated PSF2 header"},
+      {"picture = \"p.png\"\n", {{"p.png", "\x89PNG\r\n\x1a\n"}}, "p.png:", "truncated"},
+  };
+  for (const Case& c : cases) {
+    const Loaded l = load(c.toml, c.files);
+    EXPECT_FALSE(l.ok) << c.toml;
+    const std::string first = l.first();
+    EXPECT_NE(first.find(c.where), std::string::npos) << first;
+    EXPECT_NE(first.find(c.message), std::string::npos) << first;
+  }
+}
+
+TEST(ShowFolder, WarningsLeaveTheShowPlayable) {
+  std::vector<std::uint8_t> rgb(kPixelCount * 3, 200);
+  const Loaded l =
+      load("picture = \"p.png\"\nscript = \"s.txt\"\n[scroller]\nglyph_top = 3\n",
+           {{"p.png", testing::png_file(kScreenWidth, kScreenHeight, PNG_COLOR_TYPE_RGB, 8, rgb)},
+            {"s.txt", "Hi\n[END]\nnever shown\n"}});
+  ASSERT_TRUE(l.ok) << l.first();
+  ASSERT_EQ(l.diagnostics.warning_count(), 3);
+  const auto all = l.diagnostics.in_file_order();
+  EXPECT_NE(all[0].message.find("glyph_top is set by the show itself"), std::string::npos);
+  EXPECT_NE(all[1].message.find("true-colour"), std::string::npos);  // slot 0 cycles
+  EXPECT_NE(all[2].message.find("never shown"), std::string::npos);
+  EXPECT_EQ(all[2].place.line, 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(l.content->script.data())),
+            "Hi [END]never shown");
+}
+
+}  // namespace
+}  // namespace mode13::authoring

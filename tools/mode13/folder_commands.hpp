@@ -1,0 +1,16 @@
+#pragma once
+
+// The author's commands: new, check, build and unpack. Each returns the process's exit status:
+// 0 done, 1 an error in the input or the output, 2 bad arguments.
+
+#include <string>
+#include <vector>
+
+namespace mode13::tools {
+
+int new_command(const std::vector<std::string>& args);
+int check_command(const std::vector<std::string>& args);
+int build_command(const std::vector<std::string>& args);
+int unpack_command(const std::vector<std::string>& args);
+
+}  // namespace mode13::tools

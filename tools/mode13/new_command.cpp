@@ -1,0 +1,30 @@
+#include <cstdio>
+
+#include "authoring/starter.hpp"
+#include "tools/mode13/command_args.hpp"
+#include "tools/mode13/folder_commands.hpp"
+
+namespace mode13::tools {
+
+namespace {
+
+constexpr const char* kNewUsage = R"(usage: mode13 new DIR
+
+Writes a starter show folder DIR (a new folder, or an empty one): show.toml, picture.png,
+script.txt and tune.mml. It plays at once: 'mode13 run DIR'.
+)";
+
+int make_starter(const CommandArgs& args) {
+  authoring::write_starter_show(args.input);
+  std::fprintf(stderr, "mode13 new: wrote the starter show %s; play it with mode13 run %s\n",
+               args.input.c_str(), args.input.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int new_command(const std::vector<std::string>& args) {
+  return run_reporting_errors("new", kNewUsage, args, false, make_starter);
+}
+
+}  // namespace mode13::tools
