@@ -47,11 +47,16 @@ class WindowHost final : public pc::PcHost {
  public:
   static constexpr std::uint64_t kFullRedrawFrames = 70;
 
-  WindowHost(Window& window, AudioOut* audio, StopSignals& signals)
-      : window_(window), audio_(audio), signals_(signals) {}
+  WindowHost(Window& window, AudioOut* audio, StopSignals& signals, ContentWatch* watch)
+      : window_(window), audio_(audio), signals_(signals), watch_(watch) {}
 
   void attach(pc::SoftwarePc& pc) { pc_ = &pc; }
-  void start() { pacer_.start(); }
+  // A run starts at show time 0: the pacing, the sound and the picture start afresh.
+  void start() {
+    pacer_.start();
+    synth_ = pc::SpeakerSynth{};
+    redraw_ = true;
+  }
   bool closed() const { return closed_; }
   int stop_status() const { return stop_status_; }
 
@@ -67,6 +72,23 @@ class WindowHost final : public pc::PcHost {
       stop_status_ = 128 + sig;
       close();
     }
+    if (watch_ && !reload_) {
+      if (!next_) next_ = std::make_unique<ShowContent>();
+      if (watch_->poll(*next_)) {
+        reload_ = true;
+        pc_->request_stop();
+      }
+    }
+  }
+
+  bool reload_pending() const { return reload_; }
+
+  // Puts the new content into `show` with its working state as at program start.
+  void take_reload(Show& show) {
+    finish();  // a clip ends with the show it shows
+    show = Show{};
+    show.content = *next_;
+    reload_ = false;
   }
 
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
@@ -186,6 +208,9 @@ class WindowHost final : public pc::PcHost {
   Window& window_;
   AudioOut* audio_;
   StopSignals& signals_;
+  ContentWatch* watch_;
+  std::unique_ptr<ShowContent> next_;  // content the watch gave, for the next run
+  bool reload_ = false;
   pc::SoftwarePc* pc_ = nullptr;
   Pacer pacer_;
   pc::SpeakerSynth synth_;
@@ -209,25 +234,31 @@ int run_in_window(Show& show, const InteractiveOptions& options) {
   const std::unique_ptr<AudioOut> audio = AudioOut::open();
 
   Session session(options);
-  WindowHost host(window, audio.get(), signals);
-  pc::SoftwarePc pc(&host, session.trace());
-  host.attach(pc);
-  session.set_up(pc);
-  host.start();
-  const pc::RunOutcome outcome = session.play(pc, show);
+  WindowHost host(window, audio.get(), signals, options.watch);
+  for (;;) {
+    pc::SoftwarePc pc(&host, session.trace());
+    host.attach(pc);
+    session.set_up(pc);
+    host.start();
+    const pc::RunOutcome outcome = session.play(pc, show);
 
-  // The window keeps the final screen, as a DOS screen would, until a key or the close button.
-  if (outcome.end == pc::RunOutcome::End::exited && !host.closed()) {
-    const std::uint64_t keys = pc.keystrokes_delivered();
-    while (!host.closed() && pc.keystrokes_delivered() == keys)
-      pc.idle_until(pc.now() + pc::kNanosPerSecond / 100);
+    // The window keeps the final screen, as a DOS screen would, until a key or the close button.
+    if (outcome.end == pc::RunOutcome::End::exited && !host.closed() && !host.reload_pending()) {
+      const std::uint64_t keys = pc.keystrokes_delivered();
+      while (!host.closed() && !host.reload_pending() && pc.keystrokes_delivered() == keys)
+        pc.idle_until(pc.now() + pc::kNanosPerSecond / 100);
+    }
+    if (host.reload_pending() && !host.closed()) {
+      host.take_reload(show);
+      continue;
+    }
+    host.finish();
+    session.finish();
+    std::fflush(stdout);
+    if (host.stop_status()) return host.stop_status();
+    if (host.closed()) return 0;
+    return session.status(outcome);
   }
-  host.finish();
-  session.finish();
-  std::fflush(stdout);
-  if (host.stop_status()) return host.stop_status();
-  if (host.closed()) return 0;
-  return session.status(outcome);
 }
 
 }  // namespace mode13::host

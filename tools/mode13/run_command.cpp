@@ -12,6 +12,7 @@
 #include "host/headless/headless_run.hpp"
 #include "host/realtime/interactive_run.hpp"
 #include "tools/common/arg_reader.hpp"
+#include "tools/common/folder_watch.hpp"
 #include "tools/common/output_paths.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/common/text_screen_file.hpp"
@@ -33,9 +34,12 @@ Plays a show. SOURCE is a show folder, a .show content image, a built intro, or 
   --stop-after-seconds S   stop a show still running at show time S (default 600 headless);
                            the exit status is then 3
   --text-screen FILE       the DOS text screen the show finds: up to 25 lines of UTF-8 text
-  --dump-frames LIST       (with --headless) frames to write, like 1-100,250,300-310; frame k is what the monitor
-                           showed in the k-th refresh; frames after the show's exit show its
-                           final screen
+  --watch                  (a show folder, in a window) a change to any of the folder's files
+                           restarts the show within a second; errors are said on standard
+                           error while the last good show goes on
+  --dump-frames LIST       (with --headless) frames to write, like 1-100,250,300-310; frame k
+                           is what the monitor showed in the k-th refresh; frames after the
+                           show's exit show its final screen
   --dump-dir DIR           write DIR/frame-NNNNNN.bin for the listed frames: mode, blanking,
                            DAC, then frame buffer or text cells, font and cursor
   --png-dir DIR            write DIR/frame-NNNNNN.png for the listed frames, as a viewer saw them
@@ -59,6 +63,7 @@ struct RunArgs {
   std::string source;
   bool headless = false;
   bool terminal = false;
+  bool watch = false;
   host::HeadlessOptions options;
   host::InteractiveOptions interactive;
   std::string text_screen_path;
@@ -76,6 +81,8 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
       run.headless = true;
     } else if (arg == "--terminal") {
       run.terminal = true;
+    } else if (arg == "--watch") {
+      run.watch = true;
     } else if (arg == "--stop-after-seconds") {
       run.options.stop_after = a.seconds();
       stop_given = true;
@@ -102,6 +109,12 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
   if (run.source.empty()) throw UsageError("no SOURCE given");
   if (run.headless && run.terminal)
     throw UsageError("--headless and --terminal exclude each other");
+  if (run.watch && (run.headless || run.terminal))
+    throw UsageError(
+        "--watch restarts the show in its window; it goes without --headless and "
+        "--terminal");
+  if (run.watch && !run.options.trace_path.empty())
+    throw UsageError("--watch and --trace exclude each other (each restart starts a new trace)");
   if (!run.headless &&
       (!run.dump_list.empty() || !run.options.dump_dir.empty() || !run.options.png_dir.empty()))
     throw UsageError("--dump-frames, --dump-dir and --png-dir go with --headless");
@@ -156,6 +169,16 @@ int run_command(const std::vector<std::string>& args) {
     run.interactive.text_screen = run.options.text_screen;
     run.interactive.trace_path = run.options.trace_path;
     try {
+      if (run.watch) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(run.source, ec)) {
+          std::fprintf(stderr, "mode13 run: --watch needs a show folder as SOURCE\n");
+          return 2;
+        }
+        FolderWatch watch(run.source);
+        run.interactive.watch = &watch;
+        return host::run_in_window(*show, run.interactive);
+      }
       return run.terminal ? host::run_in_terminal(*show, run.interactive)
                           : host::run_for_viewer(*show, run.interactive, "mode13 run");
     } catch (const std::exception& e) {
