@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "content/show.hpp"
-#include "frame/show_entry.hpp"
 #include "host/capture/ffmpeg_pipe.hpp"
 #include "host/capture/progress_bar.hpp"
 #include "host/output/atomic_file.hpp"
@@ -40,15 +39,9 @@ std::unique_ptr<Show> fresh_show(const ShowContent& content) {
   return show;
 }
 
+// The keys and the text screen; each pass sets its own end.
 void set_up(pc::SoftwarePc& pc, const RecordingOptions& o) {
-  if (o.text_screen) pc.set_text_screen(*o.text_screen);
-  for (pc::Nanos t : o.key_times) pc.schedule_key(t, pc::kSpaceKey);
-}
-
-pc::RunOutcome play(pc::SoftwarePc& pc, Show& show) {
-  show.video = &pc;
-  show.services = &pc;
-  return pc.run([&show] { run_show(show); });
+  Session(o).set_up(pc);
 }
 
 // A host that does nothing but let a signal interrupt the recording.
@@ -108,7 +101,7 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
   set_up(pc, o);
   pc.stop_at(limit);
   auto show = fresh_show(content);
-  const pc::RunOutcome outcome = play(pc, *show);
+  const pc::RunOutcome outcome = Session::play(pc, *show);
   const bool exited = outcome.end == pc::RunOutcome::End::exited;
   Survey s;
   s.end = o.seconds             ? *o.seconds
@@ -158,7 +151,7 @@ void capture(const ShowContent& content, const RecordingOptions& o, const Survey
   set_up(pc, o);
   pc.stop_at(pc::retrace_start_ns(s.last_frame));
   auto show = fresh_show(content);
-  if (play(pc, *show).end == pc::RunOutcome::End::exited)
+  if (Session::play(pc, *show).end == pc::RunOutcome::End::exited)
     pc.idle_until(pc::retrace_start_ns(s.last_frame));
 }
 

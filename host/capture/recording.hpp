@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/show_content.hpp"
+#include "host/session/session.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/vga_state.hpp"
 
@@ -19,14 +20,14 @@ enum class RecordingFormat { mp4, gif, wav, png };
 // The format that a file name's extension names; nullopt for any other.
 std::optional<RecordingFormat> recording_format_of(const std::string& path);
 
-struct RecordingOptions {
+// The keys and the text screen as for mode13 run; the recording sets its own end and keeps no
+// trace.
+struct RecordingOptions : SessionOptions {
   std::string out_path;
   RecordingFormat format = RecordingFormat::mp4;
   std::optional<pc::Nanos> seconds;    // show time to record
-  std::vector<pc::Nanos> key_times;    // Space keystrokes, as for mode13 run
   std::optional<std::uint64_t> frame;  // the PNG's frame
   int scale = 1;                       // GIF and PNG
-  std::optional<pc::TextScreen> text_screen;
 };
 
 // How long a recording runs: --seconds when given; else, with keys, until the show has ended and

@@ -18,7 +18,7 @@
 #include "host/output/gif_recorder.hpp"
 #include "host/realtime/interactive_run.hpp"
 #include "host/realtime/pacer.hpp"
-#include "host/realtime/session.hpp"
+#include "host/session/session.hpp"
 #include "host/realtime/stop_signals.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"

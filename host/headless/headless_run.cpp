@@ -46,27 +46,14 @@ class HeadlessHost final : public pc::PcHost {
 }  // namespace
 
 int run_headless(Show& show, const HeadlessOptions& options) {
-  std::unique_ptr<AtomicFile> trace_file;
-  std::unique_ptr<TraceWriter> trace;
-  if (!options.trace_path.empty()) {
-    trace_file = std::make_unique<AtomicFile>(options.trace_path);
-    std::setvbuf(trace_file->stream(), nullptr, _IOFBF, 1 << 16);
-    trace = std::make_unique<TraceWriter>(trace_file->stream());
-  }
+  Session session(options);
   std::unique_ptr<SpeakerRecording> sound;
   if (!options.wav_path.empty()) sound = std::make_unique<SpeakerRecording>(options.wav_path);
   HeadlessHost host(options, sound.get());
-  pc::SoftwarePc pc(&host, trace.get());
+  pc::SoftwarePc pc(&host, session.trace());
   host.attach(&pc);
-  if (options.text_screen) pc.set_text_screen(*options.text_screen);
-  for (pc::Nanos t : options.key_times) pc.schedule_key(t, pc::kSpaceKey);
-  pc.stop_at(options.stop_after);
-
-  show.video = &pc;
-  show.services = &pc;
-  const pc::RunOutcome outcome = pc.run([&show] { run_show(show); });
-  show.video = nullptr;
-  show.services = nullptr;
+  session.set_up(pc);
+  const pc::RunOutcome outcome = Session::play(pc, show);
   std::fflush(stdout);
   // The sound ends where the show did: at its exit, or at the stop time.
   if (sound) {
@@ -75,17 +62,11 @@ int run_headless(Show& show, const HeadlessOptions& options) {
       std::fprintf(stderr, "mode13: the sound was longer than a WAV file holds; its end is cut\n");
   }
 
-  int status = outcome.exit_code;
-  if (outcome.end == pc::RunOutcome::End::stopped) {
-    std::fprintf(stderr, "mode13: the show was still running at %.3f s of show time; stopped\n",
-                 static_cast<double>(options.stop_after) / pc::kNanosPerSecond);
-    status = kStoppedStatus;
-  } else if (options.dump_frames.last() > 0) {
-    // The monitor keeps the last screen: listed refreshes after the exit show it.
+  // The monitor keeps the last screen: listed refreshes after the exit show it.
+  if (outcome.end == pc::RunOutcome::End::exited && options.dump_frames.last() > 0)
     pc.idle_until(pc::retrace_start_ns(options.dump_frames.last()));
-  }
-  if (trace_file) trace_file->commit();
-  return status;
+  session.finish();
+  return session.status(outcome);
 }
 
 }  // namespace mode13::host

@@ -9,24 +9,22 @@
 
 #include "content/show.hpp"
 #include "host/headless/frame_list.hpp"
+#include "host/session/session.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/vga_state.hpp"
 
 namespace mode13::host {
 
-struct HeadlessOptions {
-  std::vector<pc::Nanos> key_times;  // a Space keystroke enters the buffer at each
-  pc::Nanos stop_after = 600 * pc::kNanosPerSecond;
-  std::optional<pc::TextScreen> text_screen;  // the DOS prompt of the software PC otherwise
-  FrameList dump_frames;
-  std::string dump_dir;    // empty: no .bin dumps
-  std::string png_dir;     // empty: no PNGs
-  std::string trace_path;  // empty: no trace
-  std::string wav_path;    // empty: no sound file
-};
+// A headless run stops a show still going at 600 s of show time unless told otherwise.
+inline constexpr pc::Nanos kHeadlessTimeLimit = 600 * pc::kNanosPerSecond;
 
-// Exit status of a run stopped at its time limit.
-inline constexpr int kStoppedStatus = 3;
+struct HeadlessOptions : SessionOptions {
+  HeadlessOptions() { stop_after = kHeadlessTimeLimit; }
+  FrameList dump_frames;
+  std::string dump_dir;  // empty: no .bin dumps
+  std::string png_dir;   // empty: no PNGs
+  std::string wav_path;  // empty: no sound file
+};
 
 // Plays `show` (content loaded, working state fresh) to its end. Returns the show's exit code, or
 // kStoppedStatus when it was still running at the stop time. Output files are complete when they

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/show.hpp"
+#include "host/session/session.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/vga_state.hpp"
 
@@ -23,11 +24,7 @@ class ContentWatch {
   virtual bool poll(ShowContent& content) = 0;
 };
 
-struct InteractiveOptions {
-  std::vector<pc::Nanos> key_times;  // scripted Space keystrokes, as for a headless run
-  std::optional<pc::Nanos> stop_after;
-  std::optional<pc::TextScreen> text_screen;
-  std::string trace_path;         // empty: no trace
+struct InteractiveOptions : SessionOptions {
   ContentWatch* watch = nullptr;  // the window restarts the show with new content from it
 };
 

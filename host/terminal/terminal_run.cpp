@@ -7,7 +7,7 @@
 #include "content/utf8.hpp"
 #include "host/realtime/interactive_run.hpp"
 #include "host/realtime/pacer.hpp"
-#include "host/realtime/session.hpp"
+#include "host/session/session.hpp"
 #include "host/realtime/stop_signals.hpp"
 #include "host/terminal/terminal_picture.hpp"
 #include "host/terminal/tty.hpp"

@@ -1,13 +1,12 @@
-#include "host/realtime/session.hpp"
+#include "host/session/session.hpp"
 
 #include <cstdio>
 
 #include "frame/show_entry.hpp"
-#include "host/headless/headless_run.hpp"
 
 namespace mode13::host {
 
-Session::Session(const InteractiveOptions& options) : options_(options) {
+Session::Session(const SessionOptions& options) : options_(options) {
   if (options.trace_path.empty()) return;
   trace_file_ = std::make_unique<AtomicFile>(options.trace_path);
   std::setvbuf(trace_file_->stream(), nullptr, _IOFBF, 1 << 16);
