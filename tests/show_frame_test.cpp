@@ -11,18 +11,14 @@
 #include "frame/show_entry.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "support/recording_machine.hpp"
+#include "support/show_fixture.hpp"
 
 namespace mode13 {
 namespace {
 
+using testing::builtin_show;
 using testing::ExitCalled;
 using testing::RecordingMachine;
-
-std::unique_ptr<Show> builtin_show() {
-  auto show = std::make_unique<Show>();
-  read_image(builtin_image(), show->content);
-  return show;
-}
 
 // Plays `show` on `m` to its exit and returns the exit code.
 int play(Show& show, RecordingMachine& m) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "content/builtin/builtin_image.hpp"
 #include "content/show.hpp"
+#include "support/show_fixture.hpp"  // builtin_show
 
 namespace mode13::testing {
 
@@ -25,13 +25,6 @@ inline void set_slot(Show& show, int slot, std::uint8_t first, std::uint8_t last
   t.delay[slot] = delay;
   t.mode[slot] = mode;
   t.counter[slot] = counter;
-}
-
-// The built-in show as shipped.
-inline std::unique_ptr<Show> builtin_show() {
-  auto show = std::make_unique<Show>();
-  read_image(builtin_image(), show->content);
-  return show;
 }
 
 // A picture with no pixel of colour 0 and neighbours that differ, so every copied pixel shows.
