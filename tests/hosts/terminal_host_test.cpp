@@ -75,7 +75,10 @@ TEST(TerminalHost, PlaysTheShowAndLeavesTheClosingMessageOnTheMainScreen) {
   testing::TempDir dir;
   Tmux tmux(show_command(dir, "--terminal"));
   ASSERT_TRUE(wait_for([&] { return tmux.state() == "1 0\n"; })) << tmux.state();
-  ASSERT_TRUE(wait_for([&] { return tmux.screen().find("\u2580") != std::string::npos; }));
+  ASSERT_TRUE(wait_for([&] { return tmux.screen().find("\u2580") != std::string::npos; }))
+      << "screen:\n"
+      << tmux.screen() << "\nstatus: " << testing::read_file(dir / "status")
+      << "\nerr: " << testing::read_file(dir / "err");
   tmux.keys("Space");
   ASSERT_TRUE(wait_for([&] { return !testing::read_file(dir / "stty").empty(); }));
   EXPECT_EQ(testing::read_file(dir / "status"), "0\n") << testing::read_file(dir / "err");
