@@ -9,8 +9,8 @@ namespace mode13::tour {
 inline constexpr const char* kPictureFile = "picture.png";
 inline constexpr const char* kFontFile = "fonts/display.psf";
 
-// Writes the picture (an indexed PNG) and the display font (PSF2) into `dir`, making the fonts
-// folder if needed. Throws std::runtime_error when a file cannot be written.
+// Writes the picture (an indexed PNG) and the display font (PSF2) into `dir`, making `dir` and
+// its fonts folder if needed. Throws std::runtime_error when a file cannot be written.
 void write_tour_files(const std::filesystem::path& dir);
 
 }  // namespace mode13::tour

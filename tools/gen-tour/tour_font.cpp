@@ -88,6 +88,20 @@ constexpr SheetBlock kSheet[] = {
 };
 // clang-format on
 
+// Every sheet row holds its block's glyphs exactly: 7 columns each, one blank column between.
+constexpr bool sheet_is_well_formed() {
+  for (const SheetBlock& block : kSheet) {
+    const std::size_t width = block.characters.size() * (kSheetColumns + 1) - 1;
+    for (std::string_view row : block.rows) {
+      if (row.size() != width) return false;
+      for (std::size_t x = kSheetColumns; x < width; x += kSheetColumns + 1)
+        if (row[x] != ' ') return false;
+    }
+  }
+  return true;
+}
+static_assert(sheet_is_well_formed(), "a sheet row does not match its block's characters");
+
 // Code page 437's shades and blocks, drawn by rule: a row byte for each of the 16 rows.
 struct RuledGlyph {
   std::uint8_t code;

@@ -47,7 +47,7 @@ void draw_sea(Scene& s) {
           break;
         case Layer::kNeon:
           if (!broken || depth % 2 == 0)
-            colour = kShimmer.first + (depth / 2 + shift + 16) % kShimmer.count;
+            colour = kShimmer.first + (depth + shift + kShimmer.count) % kShimmer.count;
           break;
         case Layer::kSky:
         case Layer::kPlanet:
