@@ -1,12 +1,14 @@
 // The tour show (examples/tour) as a viewer meets it: checked, built to a content image and played
-// headless through its whole script, every 8th frame dumped and every machine event traced. The
-// checks look for what the script promises on the screen and from the speaker.
+// headless through the whole first pass of its script, every machine event traced and the frames
+// of the part under test dumped. The checks look for what the script promises on the screen and
+// from the speaker.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <set>
@@ -26,9 +28,7 @@ using testing::Dump;
 using testing::ProcessResult;
 
 const std::string kTourDir = MODE13_SOURCE_DIR "/examples/tour";
-constexpr int kFrameStep = 8;
-constexpr int kLastFrame = 6400;  // 91 s: the script's first pass has ended
-constexpr int kKeySecond = 92;
+constexpr int kKeySecond = 92;    // the script's first pass has ended
 constexpr int kBandStartY = 150;  // show.toml's band y; the band stands still at first
 constexpr std::size_t kDumpHeader = 2 + 768;
 
@@ -60,55 +60,74 @@ struct Frame {
   bool text(int x, int y) const { return at(x, y) >= tour::kTextRows.first; }
 };
 
+// Frames first to last, every step-th: the part of the show that a check looks at. The windows
+// follow the script's timeline (the README gives it) with a margin on either side.
+struct Frames {
+  int first, last, step;
+};
+
 class TourShow : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new testing::TempDir;
+    image_dir_ = new testing::TempDir;
     check_ = testing::run_process(MODE13_BIN_DIR "/mode13", {"check", kTourDir});
     build_ = testing::run_process(MODE13_BIN_DIR "/mode13",
-                                  {"build", kTourDir, "-o", *dir_ / "tour.show"});
-    std::string frames;
-    for (int f = kFrameStep; f <= kLastFrame; f += kFrameStep) {
-      if (!frames.empty()) frames += ',';
-      frames += std::to_string(f);
-    }
-    run_ = testing::mode13_run({*dir_ / "tour.show", "--headless", "--key-at-second",
-                                std::to_string(kKeySecond), "--dump-frames", frames, "--dump-dir",
-                                *dir_ / "frames", "--trace", *dir_ / "trace"});
+                                  {"build", kTourDir, "-o", *image_dir_ / "tour.show"});
   }
   static void TearDownTestSuite() {
-    delete dir_;
-    dir_ = nullptr;
+    delete image_dir_;
+    image_dir_ = nullptr;
   }
 
-  void SetUp() override {
-    ASSERT_EQ(build_.status, 0) << build_.err;
+  void SetUp() override { ASSERT_EQ(build_.status, 0) << build_.err; }
+
+  // Plays the built image headless through its first pass to a key at 92 s, tracing every
+  // event and dumping the frames of `parts`.
+  void play(std::initializer_list<Frames> parts) {
+    std::string list;
+    for (const Frames& part : parts) {
+      for (int f = part.first; f <= part.last; f += part.step) {
+        dumped_.push_back(f);
+        if (!list.empty()) list += ',';
+        list += std::to_string(f);
+      }
+    }
+    std::vector<std::string> args = {*image_dir_ / "tour.show",  "--headless", "--key-at-second",
+                                     std::to_string(kKeySecond), "--trace",    run_dir_ / "trace"};
+    if (!list.empty()) {
+      args.insert(args.end(), {"--dump-frames", list, "--dump-dir", run_dir_ / "frames"});
+    }
+    run_ = testing::mode13_run(args);
     ASSERT_EQ(run_.status, 0) << run_.err;
   }
 
   static std::string script() { return testing::read_file(kTourDir + "/script.txt"); }
 
-  // The dumped graphics frames in order, read one at a time.
+  // The dumped graphics frames in order, read one at a time, until `visit` returns false.
   template <typename Visit>
-  static void each_frame(Visit visit) {
-    for (int f = kFrameStep; f <= kLastFrame; f += kFrameStep) {
+  void each_frame(Visit visit) const {
+    for (int f : dumped_) {
       char name[32];
       std::snprintf(name, sizeof name, "frames/frame-%06d.bin", f);
-      Frame frame{f, {testing::read_file(*dir_ / name)}};
+      Frame frame{f, {testing::read_file(run_dir_ / name)}};
       if (frame.dump.mode() != 0x13 || frame.dump.bytes.size() < kDumpHeader + kPixelCount)
         continue;
       if (!visit(frame)) return;
     }
   }
 
-  static testing::TempDir* dir_;
-  static ProcessResult check_, build_, run_;
+  static testing::TempDir* image_dir_;
+  static ProcessResult check_, build_;
+  testing::TempDir run_dir_;
+  ProcessResult run_;
+  std::vector<int> dumped_;
 };
 
-testing::TempDir* TourShow::dir_ = nullptr;
-ProcessResult TourShow::check_, TourShow::build_, TourShow::run_;
+testing::TempDir* TourShow::image_dir_ = nullptr;
+ProcessResult TourShow::check_, TourShow::build_;
 
 TEST_F(TourShow, ChecksCleanlyAndPlaysToItsClosingMessage) {
+  play({});
   EXPECT_EQ(check_.status, 0) << check_.err;
   EXPECT_NE(check_.err.find("no problems found"), std::string::npos) << check_.err;
   EXPECT_EQ(run_.out, "\r");
@@ -116,6 +135,7 @@ TEST_F(TourShow, ChecksCleanlyAndPlaysToItsClosingMessage) {
 }
 
 TEST_F(TourShow, TitleShowsInTheDisplayFontInTheScriptsColours) {
+  play({{260, 340, 4}});  // the title crosses the screen
   // The title stands on the line after the script's first Tg, which colours the 32 rows of the
   // cell; the display font in double height fills all 32, so each colour lands on its two rows.
   const std::string text = script();
@@ -154,7 +174,8 @@ TEST_F(TourShow, TitleShowsInTheDisplayFontInTheScriptsColours) {
 }
 
 TEST_F(TourShow, TuneStartsAtTheMusicCommandAndRestartsAfterTheSilence) {
-  const auto trace = testing::read_trace(*dir_ / "trace");
+  play({});
+  const auto trace = testing::read_trace(run_dir_ / "trace");
   // The tune's first notes: its intro's A minor chord rippling upward.
   const std::vector<std::uint64_t> intro = {220, 262, 330, 440, 523};
   std::vector<std::pair<double, std::uint64_t>> notes;  // seconds, hertz
@@ -181,6 +202,7 @@ TEST_F(TourShow, TuneStartsAtTheMusicCommandAndRestartsAfterTheSilence) {
 }
 
 TEST_F(TourShow, TextRisesBehindTheCityButNeverCoversIt) {
+  play({{3100, 3720, 6}});  // the band rises behind the city and sinks back
   // Above the sea, text shows only where the picture has sky, planet or lights: the mask holds
   // it behind every building. (The band's lowest turning row lets text reach row 133 only.)
   const std::set<int> mask(std::begin(tour::kCityMask), std::end(tour::kCityMask));
@@ -205,6 +227,7 @@ TEST_F(TourShow, TextRisesBehindTheCityButNeverCoversIt) {
 }
 
 TEST_F(TourShow, LightningLightsTheSkyAndThePictureComesBack) {
+  play({{4440, 4540, 2}});  // the storm
   const std::vector<int> flash = command_numbers(script(), "[Pc,1,");
   ASSERT_EQ(flash.size(), 3u);
   const auto picture = std::make_unique<Picture>(tour::tour_picture());
@@ -223,6 +246,7 @@ TEST_F(TourShow, LightningLightsTheSkyAndThePictureComesBack) {
 }
 
 TEST_F(TourShow, CyclingCommandsTurnTheTextColours) {
+  play({{1700, 2700, 20}});  // before and during the cycling commands
   // The script switches on a slot over the rainbow text ramp: the adapter then holds the
   // picture's wheel rotated by some places, and later it stands still again.
   const auto picture = std::make_unique<Picture>(tour::tour_picture());
@@ -246,6 +270,7 @@ TEST_F(TourShow, CyclingCommandsTurnTheTextColours) {
 }
 
 TEST_F(TourShow, PauseBlackoutAndCurtainAppearInTurn) {
+  play({{3690, 3930, 8}, {4900, 5120, 8}, {5500, 5680, 8}});  // curtain, pause, blackout
   // Sw holds everything: two dumped frames alike while text stands in the band. Sb 0 blanks the
   // display for a moment. Tl and Tr open a narrow window: text only in its middle columns.
   int paused = 0, blanked = 0, windowed = 0;
