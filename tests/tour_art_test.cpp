@@ -15,6 +15,7 @@
 
 #include "authoring/diagnostics.hpp"
 #include "authoring/font_file.hpp"
+#include "authoring/picture_file.hpp"
 #include "support/process.hpp"
 #include "tools/gen-tour/tour_files.hpp"
 #include "tools/gen-tour/tour_font.hpp"
@@ -53,16 +54,29 @@ GlyphBits glyph(const tour::FontGlyphs& font, char c) {
   return bits;
 }
 
+// The picture as the show reads it from a PNG: indices and palette. PNG's compressed bytes
+// depend on the zlib at hand, so the picture is compared as it decodes; the font byte for byte.
+authoring::PictureFile decoded(const std::string& png) {
+  authoring::PictureFile file;
+  authoring::Diagnostics diagnostics;
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
+  EXPECT_TRUE(authoring::read_picture_file(bytes, "picture.png", file, diagnostics));
+  return file;
+}
+
 TEST(TourArt, GeneratorReproducesTheCommittedFiles) {
   testing::TempDir dir;
   tour::write_tour_files(dir.path());
-  for (const std::string name : {tour::kPictureFile, tour::kFontFile}) {
-    const std::string written = testing::read_file(dir / name);
-    const std::string committed = testing::read_file(kTourDir + "/" + name);
-    ASSERT_FALSE(committed.empty()) << name;
-    EXPECT_TRUE(written == committed)
-        << name << " differs from the generator's output: run gen-tour examples/tour";
-  }
+  const std::string picture = testing::join({kTourDir, "/", tour::kPictureFile});
+  const authoring::PictureFile written = decoded(testing::read_file(dir / tour::kPictureFile));
+  const authoring::PictureFile committed = decoded(testing::read_file(picture));
+  EXPECT_TRUE(written.picture.pixels == committed.picture.pixels &&
+              written.picture.palette == committed.picture.palette)
+      << "the picture differs from the generator's output: run gen-tour examples/tour";
+  const std::string font = testing::read_file(testing::join({kTourDir, "/", tour::kFontFile}));
+  ASSERT_FALSE(font.empty());
+  EXPECT_TRUE(testing::read_file(dir / tour::kFontFile) == font)
+      << "the font differs from the generator's output: run gen-tour examples/tour";
 }
 
 TEST(TourArt, PaletteIsSixBit) {
