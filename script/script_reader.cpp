@@ -46,26 +46,27 @@ std::uint16_t read_param(Show& show) {
   constexpr std::size_t kLast = std::tuple_size_v<ParamBuffer> - 1;
   buffer[0] = next_script_char(show);  // the first character is taken whatever it is
   const std::uint16_t first = show.script_reader.read_index;
-  std::uint16_t end = first;
   std::size_t stored = 1;
   for (;;) {
     if (show.script_reader.reads_left == 0) {
       buffer[stored] = 0;
-      end = show.script_reader.read_index;
       break;
     }
     const std::uint8_t c = next_script_char(show);
     if (ends_param(c)) {
       buffer[stored] = c;
-      end = show.script_reader.read_index;
       if (c == ']') --show.script_reader.read_index;  // 0 becomes 0xFFFF, which reads 0 again
       break;
     }
     if (stored < kLast) buffer[stored++] = c;
   }
   const std::uint16_t value = parse_decimal(buffer);
-  if (ScriptObserver* observer = show.script_reader.observer)
+  if (ScriptObserver* observer = show.script_reader.observer) {
+    // The character that ended the parameter: one past the read index when it is a "]".
+    const auto end =
+        static_cast<std::uint16_t>(show.script_reader.read_index + (buffer[stored] == ']'));
     observer->param_read(first, end, value);
+  }
   return value;
 }
 
