@@ -6,6 +6,10 @@
 
 namespace mode13::authoring {
 
+std::string count_of(std::size_t count, const char* what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
+
 void Diagnostics::error(Place place, std::string message, std::string note) {
   list_.push_back({Severity::error, std::move(place), std::move(message), std::move(note)});
   ++errors_;

@@ -33,6 +33,9 @@ struct Diagnostic {
   std::string note;  // an optional hint, shown after the message
 };
 
+// "1 error", "2 errors": a count and its noun, for messages.
+std::string count_of(std::size_t count, const char* what);
+
 class Diagnostics {
  public:
   void error(Place place, std::string message, std::string note = {});

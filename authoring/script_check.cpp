@@ -1,18 +1,334 @@
 #include "authoring/script_check.hpp"
 
+#include <algorithm>
+#include <set>
+#include <string_view>
+#include <tuple>
+#include <utility>
+
+#include "authoring/script_reading.hpp"
+#include "authoring/script_values.hpp"
+#include "content/cp437.hpp"
+#include "content/show.hpp"
+#include "content/utf8.hpp"
+#include "script/command_tables.hpp"
+
 namespace mode13::authoring {
 
-void check_script(const ScriptBytes& script, const std::string& shown_name,
-                  Diagnostics& diagnostics) {
-  const auto end = find_end_marker(script.bytes);
-  if (!end) return;
-  const std::size_t after = *end + 5;
-  if (after < script.bytes.size()) {
-    const TextPosition at = script.from[after];
-    diagnostics.warning({shown_name, at.line, at.column},
-                        "the text after the end marker [END] is never shown",
-                        "the show starts the script again at [END]");
+namespace {
+
+constexpr std::string_view kEndMarker = "[END]";
+// The characters of a parameter that the ParamBuffer keeps in front of the one that ends it.
+constexpr std::size_t kParamChars = std::tuple_size_v<ParamBuffer> - 1;
+constexpr std::size_t kQuotedChars = 24;
+constexpr char32_t kShownNull = 0x2400;  // "␀" stands for byte 0 in messages
+
+bool is_digit(std::uint8_t c) {
+  return c >= '0' && c <= '9';
+}
+
+class ScriptCheck {
+ public:
+  ScriptCheck(const ScriptBytes& script, const ShowContent& content, const std::string& shown,
+              SettingsContext& context)
+      : script_(script),
+        content_(content),
+        shown_(shown),
+        context_(context),
+        size_(std::min(script.bytes.size(), kScriptSize)),
+        reading_(read_as_the_show(content, size_)) {}
+
+  void run() {
+    for (const ReadCommand& c : reading_.commands)
+      if (c.pass == 0) command_syntax(c);
+    for (const ScriptFinding& f : check_values(reading_, content_))
+      report(f.severity, f.at, f.message, f.note);
+    for (const std::uint16_t bracket : reading_.unknown_groups) unknown_group(bracket);
+    for (const UnknownCommand& u : reading_.unknown_commands) unknown_command(u);
+    for (const BrokenEndMarker& b : reading_.broken_end_markers) broken_end_marker(b);
+    end_markers();
   }
+
+ private:
+  std::uint8_t at(std::size_t i) const { return content_.script[i % kScriptSize]; }
+
+  Place place(std::size_t i) const {
+    if (script_.from.empty()) return {shown_, 1, 1};
+    const TextPosition p = script_.from[std::min(i, script_.from.size() - 1)];
+    return {shown_, p.line, p.column};
+  }
+
+  std::string line_and_column(std::size_t i) const {
+    const Place p = place(i);
+    return "line " + std::to_string(p.line) + ", column " + std::to_string(p.column);
+  }
+
+  // The bytes `from` to `to` as the author wrote them, in quotes; a long stretch is cut short.
+  std::string quote(std::size_t from, std::size_t to) const {
+    std::string out = "\"";
+    for (std::size_t i = from; i <= to && i < kScriptSize; ++i) {
+      if (i - from == kQuotedChars) {
+        out += "...";
+        break;
+      }
+      append_utf8(out, at(i) == 0 ? kShownNull : cp437_to_unicode[at(i)]);
+    }
+    return out + "\"";
+  }
+  std::string quote(std::size_t i) const { return quote(i, i); }
+
+  // What the show shows as text right after byte `i`: the characters up to the first "]".
+  std::string shown_after(std::size_t i) const {
+    std::size_t to = i;
+    while (to + 1 < size_ && reading_.uses[to + 1].role == ByteRole::shown) {
+      ++to;
+      if (at(to) == ']' || to - i == kQuotedChars) break;
+    }
+    return to > i ? quote(i + 1, to) : std::string();
+  }
+
+  void report(Severity severity, std::size_t i, const std::string& message,
+              const std::string& note = {}) {
+    if (!reported_.insert({i, message}).second) return;
+    if (severity == Severity::error)
+      context_.out_of_range(place(i), message, note);
+    else
+      context_.diagnostics().warning(place(i), message, note);
+  }
+  void error(std::size_t i, const std::string& message, const std::string& note = {}) {
+    report(Severity::error, i, message, note);
+  }
+  void warning(std::size_t i, const std::string& message, const std::string& note = {}) {
+    report(Severity::warning, i, message, note);
+  }
+
+  // "Tf reads 1 parameter", "Tg with pattern 2 reads 9 parameters, the pattern and 8 colours".
+  static std::string reads(const ReadCommand& c) {
+    const std::string name = command_name(c);
+    const std::size_t count = c.params.size();
+    if (name == "Tg" && count > 1)
+      return "Tg with pattern " + std::to_string(c.params[0].value) + " reads " +
+             count_of(count, "parameter") + ", the pattern and " + count_of(count - 1, "colour");
+    return name + " reads " + count_of(count, "parameter");
+  }
+
+  static std::string given(std::size_t count) {
+    if (count == 0) return "none is given";
+    return std::to_string(count) + (count == 1 ? " is given" : " are given");
+  }
+
+  bool holds_end_marker(std::size_t from, std::size_t to) const {
+    for (std::size_t i = from; i + kEndMarker.size() - 1 <= to; ++i)
+      if (marker_at(i)) return true;
+    return false;
+  }
+  bool marker_at(std::size_t i) const {
+    for (std::size_t k = 0; k < kEndMarker.size(); ++k)
+      if (i + k >= size_ || at(i + k) != kEndMarker[k]) return false;
+    return true;
+  }
+
+  // The separator, the number of parameters and the characters of each.
+  void command_syntax(const ReadCommand& c) {
+    const std::string name = command_name(c);
+    const auto& params = c.params;
+    const std::size_t last = c.closing ? *c.closing : size_ - 1;
+    const auto short_at = std::find_if(params.begin(), params.end(),
+                                       [&](const ReadParam& p) { return at(p.first) == ']'; });
+    const std::size_t given_count = static_cast<std::size_t>(short_at - params.begin());
+    const std::uint8_t separator = at(c.separator);
+    const std::string form = "a command is written [" + name + ",...]";
+
+    if (is_digit(separator)) {
+      std::string m = "no separator after " + name + ": the show takes this " + quote(c.separator) +
+                      " as the separator";
+      if (short_at != params.end())
+        m += ", reads the parameters from the character after it, and swallows " +
+             quote(short_at->first, last) + " as the rest of the command";
+      else if (!params.empty())
+        m += " and reads parameter 1 as " + param_text(params[0]) + ", value " +
+             std::to_string(params[0].value);
+      error(c.separator, m, form);
+      return;
+    }
+    if (separator == ']') {
+      error(c.separator,
+            reads(c) +
+                ", but none is given: the show takes this \"]\" as the separator and "
+                "swallows " +
+                quote(c.separator + 1, last) + " as the command's parameters",
+            form);
+      return;
+    }
+    if (short_at != params.end()) {
+      error(short_at->first,
+            reads(c) + ", but " + given(given_count) + ": the show takes this \"]\" as the " +
+                "start of parameter " + std::to_string(given_count + 1) + " and swallows " +
+                quote(short_at->first, last) + " as the rest of the command",
+            "a parameter runs to the next \",\" or \"]\"");
+    } else if (c.closing && at(*c.closing) != ']') {
+      const std::string shown = shown_after(*c.closing);
+      error(*c.closing, reads(c) +
+                            ", and more are given: the show consumes the \",\" after parameter " +
+                            std::to_string(params.size()) + ", drops this " + quote(*c.closing) +
+                            " as the command's closing character" +
+                            (shown.empty() ? std::string() : " and shows " + shown + " as text"));
+    }
+    for (std::size_t i = 0; i < given_count; ++i) param_characters(name, i, params[i]);
+  }
+
+  std::string param_text(const ReadParam& p) const { return quote(p.first, p.end - 1); }
+
+  // More than four characters; no digit first; text after the digits.
+  void param_characters(const std::string& name, std::size_t i, const ReadParam& p) {
+    if (p.end <= p.first || holds_end_marker(p.first, p.end)) return;
+    const std::string label =
+        "parameter " + std::to_string(i + 1) + " of " + name + ", " + param_text(p) + ",";
+    const std::string value = std::to_string(p.value);
+    const std::size_t chars = p.end - p.first;
+    if (chars > kParamChars) {
+      error(p.first + kParamChars,
+            label + " has more than four characters: the show keeps " +
+                quote(p.first, p.first + kParamChars - 1) + " and drops the rest, so " + name +
+                " takes " + value,
+            "a parameter is a number of at most four digits");
+      return;
+    }
+    if (!is_digit(at(p.first))) {
+      const std::uint8_t c = at(p.first);
+      warning(p.first, label + " does not start with a digit: the show takes 0",
+              c == ' '   ? "no space is skipped"
+              : c == ',' ? "two \",\" in a row: the second one begins this parameter"
+                         : "a parameter is a number of at most four digits");
+      return;
+    }
+    for (std::size_t k = p.first; k < p.end; ++k)
+      if (!is_digit(at(k))) {
+        warning(k, label + " has text after its digits: the show takes " + value);
+        return;
+      }
+  }
+
+  void unknown_group(std::uint16_t bracket) {
+    const std::uint8_t letter = at(bracket + 1);
+    const bool small =
+        std::string_view("cmpts").find(static_cast<char>(letter)) != std::string_view::npos;
+    error(bracket,
+          quote(bracket + 1) + " names no command group: the show drops the \"[\" and shows " +
+              quote(bracket + 1) + " and the text after it",
+          small ? "the groups are C, M, P, T and S, written in capitals"
+                : "the groups are C, M, P, T and S; \"[[\" shows a \"[\"");
+  }
+
+  void unknown_command(const UnknownCommand& u) {
+    const char group = kGroupLetters[u.group];
+    const std::string_view letters = kCommandGroups[u.group].letters;
+    std::string list;
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+      if (k > 0) list += k + 1 == letters.size() ? " and " : ", ";
+      list += letters[k];
+    }
+    const std::uint8_t letter = at(u.letter);
+    const bool capital = letter >= 'A' && letter <= 'Z' &&
+                         letters.find(static_cast<char>(letter - 'A' + 'a')) != letters.npos;
+    const std::string shown = shown_after(u.letter);
+    error(u.letter,
+          std::string(1, group) + " has no command " + quote(u.letter) + ": the show drops " +
+              quote(u.bracket, u.letter) +
+              (shown.empty() ? std::string() : " and shows " + shown + " as text"),
+          std::string(1, group) + "'s commands are " + list +
+              (capital ? ", written in small letters" : ""));
+  }
+
+  void broken_end_marker(const BrokenEndMarker& b) {
+    const std::string takes = "the show takes \"[E\" for the start of the end marker [END]: ";
+    const std::string note = "\"[[\" shows a \"[\"";
+    if (at(b.differs) == '[')
+      error(b.bracket,
+            takes + "it drops " + quote(b.bracket, b.differs - 1) +
+                " and shows the \"[\" after it as text, so that this \"[\" starts nothing",
+            note);
+    else
+      error(b.bracket,
+            takes + "it drops " + quote(b.bracket, b.differs - 1) + " and shows the text from " +
+                quote(b.differs) + " on",
+            note);
+  }
+
+  // What the show took the "[" of an "[END]" at `i` for, when not for the end marker.
+  std::string taken_as(std::size_t i) const {
+    const ByteUse& use = reading_.uses[i];
+    const ReadCommand* c = use.command >= 0 ? &reading_.commands[use.command] : nullptr;
+    const auto of = [&](const ReadCommand& cmd) {
+      return command_name(cmd) + " (" + line_and_column(cmd.bracket) + ")";
+    };
+    switch (use.role) {
+      case ByteRole::parameter:
+        return "the show reads it as part of parameter " + std::to_string(use.param + 1) + " of " +
+               of(*c);
+      case ByteRole::closing:
+        return "the show drops its \"[\" as the closing character of " + of(*c) +
+               ", which is given more parameters than it reads, and shows \"END]\" as text";
+      case ByteRole::command:
+        return "the show takes its \"[\" as the separator of " + of(*c);
+      case ByteRole::dropped:
+        for (const UnknownCommand& u : reading_.unknown_commands)
+          if (u.letter == i)
+            return "the show takes its \"[\" for a command letter after \"[" +
+                   std::string(1, kGroupLetters[u.group]) + "\" and drops it";
+        return "the show drops its \"[\"";
+      case ByteRole::shown:
+        return "the \"[E\" before it makes the show show its \"[\" as text, and that \"[\" starts "
+               "nothing";
+      default:
+        return "the show reads past it";
+    }
+  }
+
+  // Every "[END]" that the show does not read as the end marker, up to the one it does; the
+  // script without one; the text behind it.
+  void end_markers() {
+    const auto& end = reading_.end;
+    const std::string instead =
+        end ? "; the script ends at the [END] at " + line_and_column(*end) + " instead" : "";
+    for (std::size_t i = 0; i + kEndMarker.size() <= size_; ++i) {
+      if (end && i >= *end) break;
+      if (!marker_at(i) || reading_.uses[i].role == ByteRole::bracket_pair) continue;
+      const bool added = script_.end_marker_added && i + kEndMarker.size() == size_;
+      error(i,
+            std::string(added ? "the end marker [END] added after the text is not read as one: "
+                              : "this [END] is not read as the end marker: ") +
+                taken_as(i) + instead,
+            "the show ends the script only at an [END] that stands where a command may begin");
+    }
+    if (!end) {
+      error(size_ - 1,
+            "the show never reaches an end marker: it reads on past the last character into the "
+            "rest of the script area and round to its first byte",
+            "a script needs an [END] that the show reads as its end marker");
+      return;
+    }
+    const std::size_t after = *end + kEndMarker.size();
+    if (after < size_)
+      warning(after, "the text after the end marker [END] is never shown",
+              "the show starts the script again at [END]");
+  }
+
+  const ScriptBytes& script_;
+  const ShowContent& content_;
+  const std::string& shown_;
+  SettingsContext& context_;
+  std::size_t size_;
+  ScriptReading reading_;
+  std::set<std::pair<std::size_t, std::string>> reported_;
+};
+
+}  // namespace
+
+void check_script(const ScriptBytes& script, const ShowContent& content,
+                  const std::string& shown_name, SettingsContext& context) {
+  if (script.bytes.empty()) return;
+  ScriptCheck(script, content, shown_name, context).run();
 }
 
 }  // namespace mode13::authoring

@@ -3,14 +3,12 @@
 #include "authoring/colour_map.hpp"
 #include "authoring/setting_names.hpp"
 #include "authoring/settings_sections.hpp"
+#include "authoring/show_limits.hpp"
 
 namespace mode13::authoring {
 
 namespace {
 
-// The band is 34 rows high: its first row is at most 166, its lower turning row at most 167.
-constexpr int kLastBandY = 166;
-constexpr int kLastBandBottom = 167;
 constexpr int kHighestFont = 7;
 constexpr std::uint16_t kNoMaskColour = 277;
 constexpr std::int64_t kMax16 = 0xFFFF;

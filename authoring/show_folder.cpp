@@ -52,17 +52,20 @@ struct FolderReader {
                           "colour cycling needs an indexed image");
   }
 
+  // The script read, for the check that runs once the whole show is in place.
+  std::optional<ScriptBytes> script_read;
+  std::string script_name;
+
   void script(const FileReference& file) {
-    std::string shown;
-    const auto bytes = read(file, shown);
+    const auto bytes = read(file, script_name);
     if (!bytes) return;
     const std::string text(bytes->begin(), bytes->end());
-    diagnostics.keep_text(shown, text);
+    diagnostics.keep_text(script_name, text);
     ScriptBytes script;
-    if (!script_from_text(text, shown, script, diagnostics)) return;
-    check_script(script, shown, diagnostics);
+    if (!script_from_text(text, script_name, script, diagnostics)) return;
     content.script.fill(0);
     std::copy(script.bytes.begin(), script.bytes.end(), content.script.begin());
+    script_read = std::move(script);
   }
 
   // False when the tune could not be read.
@@ -136,7 +139,7 @@ bool load_show_folder(const fs::path& dir, ShowContent& content, Diagnostics& di
   ShowToml refs;
   read_show_toml(root, context, content, refs);
 
-  FolderReader reader{dir, content, diagnostics, context};
+  FolderReader reader{dir, content, diagnostics, context, {}, {}};
   if (refs.picture) reader.picture(*refs.picture);
   if (refs.script) reader.script(*refs.script);
   const bool tune_read = !refs.tune || reader.tune(*refs.tune);
@@ -149,6 +152,9 @@ bool load_show_folder(const fs::path& dir, ShowContent& content, Diagnostics& di
   }
   if (refs.message_check) content.message_check = *refs.message_check;
   apply_patches(refs.patches, content);
+  // The script's commands are read as the show reads them, with the fonts, the ramp sizes and
+  // the settings that the show starts with.
+  if (reader.script_read) check_script(*reader.script_read, content, reader.script_name, context);
 
   if (tune_read && content.music_on != 0 && song_note_count(content.song) == 0)
     context.out_of_range(refs.music_on.value_or(refs.tune ? refs.tune->place : Place{toml_name}),

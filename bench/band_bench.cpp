@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
 
+#include "bench/repeated_script.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "frame/run_frame.hpp"
 #include "machine/pc/bios_fonts.hpp"
@@ -77,14 +77,7 @@ void BM_RunFrameFullBand(benchmark::State& state) {
   show->services = &machine;
   ShowContent& content = show->content;
 
-  constexpr std::string_view kLine = "Mode13 scrolls its band of text over the picture. ";
-  constexpr std::string_view kEnd = "[END]";
-  std::size_t at = 0;
-  while (at + kLine.size() + kEnd.size() <= kScriptSize) {
-    std::memcpy(&content.script[at], kLine.data(), kLine.size());
-    at += kLine.size();
-  }
-  std::memcpy(&content.script[at], kEnd.data(), kEnd.size());
+  bench::fill_script(content, "Mode13 scrolls its band of text over the picture. ");
   for (std::size_t j = 0; j < kGlyphCellSize; ++j)
     content.colour_map[j] = static_cast<std::uint8_t>(100 + j / 8);
   content.font_number = 2;

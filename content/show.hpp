@@ -15,6 +15,8 @@
 
 namespace mode13 {
 
+class ScriptObserver;  // script/script_observer.hpp
+
 // The scroll band is 34 rows: a margin row, the 32-row glyph cell, a margin row.
 inline constexpr int kBandRows = 34;
 inline constexpr int kScrollAreaWidth = kScreenWidth + 8;  // 8 insertion columns at the right
@@ -26,6 +28,9 @@ struct ScriptReader {
   // Characters the command processor may still read before it gives up looking for a character
   // to show; it starts at the script area's size at every call (see process_commands).
   std::uint16_t reads_left = 0;
+  // Told what the reader takes each command's characters for; null in the show. A tool that
+  // checks a script sets it to watch the show's own reading.
+  ScriptObserver* observer = nullptr;
 };
 
 // One parameter's characters, including the character that ends it.

@@ -1,34 +1,51 @@
 #include "script/command_processor.hpp"
 
 #include "script/command_tables.hpp"
+#include "script/script_observer.hpp"
 #include "script/script_reader.hpp"
 
 namespace mode13 {
 
 namespace {
 
-// Reads the rest of a "[E": "ND]" makes the end marker; the first character that differs is shown
-// and the ones read before it are dropped.
-ScriptChar read_end_marker(Show& show) {
+// Reads the rest of the "[E" at `bracket`: "ND]" makes the end marker; the first
+// character that differs is shown and the ones read before it are dropped.
+ScriptChar read_end_marker(Show& show, std::uint16_t bracket) {
+  ScriptObserver* const observer = show.script_reader.observer;
   for (const std::uint8_t expected : {'N', 'D', ']'}) {
     const std::uint8_t c = next_script_char(show);
-    if (c != expected) return {c, false};
+    if (c != expected) {
+      if (observer) observer->broken_end_marker(bracket, show.script_reader.read_index);
+      return {c, false};
+    }
   }
+  if (observer) observer->end_marker(bracket);
   return {0, true};
 }
 
-// Runs the command that group `group` names with the letter `e` read after the group letter.
-void run_command(Show& show, const CommandGroup& group, std::uint8_t e) {
-  if (group.letters == nullptr) {
-    // Group M has no command letter: e was its separator.
-    group.operations[0](show);
-  } else {
-    const auto command = find_letter(e, group.letters);
-    if (!command) return;    // both letters are dropped; the rest of the bracket is text
+// Runs the command that the group at position `group_index` of the tables names with the letter
+// `e` read after the group letter. `bracket`, where the "[" stood, is only for the observer.
+void run_command(Show& show, std::size_t group_index, std::uint8_t e, std::uint16_t bracket) {
+  const CommandGroup& group = kCommandGroups[group_index];
+  ScriptReader& reader = show.script_reader;
+  std::size_t command = 0;
+  if (group.letters != nullptr) {
+    const auto found = find_letter(e, group.letters);
+    if (!found) {
+      // Both letters are dropped; the rest of the bracket is text.
+      if (reader.observer)
+        reader.observer->unknown_command(bracket, group_index, reader.read_index);
+      return;
+    }
+    command = *found;
     next_script_char(show);  // the separator, not looked at
-    group.operations[*command](show);
   }
+  // For group M, which has no command letter, e was the separator.
+  if (reader.observer)
+    reader.observer->command_started(bracket, group_index, command, reader.read_index);
+  group.operations[command](show);
   next_script_char(show);  // the closing character, "]" in a well-formed command
+  if (reader.observer) reader.observer->command_closed(reader.read_index);
 }
 
 }  // namespace
@@ -38,17 +55,23 @@ void run_command(Show& show, const CommandGroup& group, std::uint8_t e) {
 // no character to show between its commands (nothing but commands all the way round) would hold
 // the frame for ever, so after that many reads the processor stops and shows a space instead.
 ScriptChar process_commands(Show& show, std::uint8_t c) {
-  show.script_reader.reads_left = kScriptSize;
+  ScriptReader& reader = show.script_reader;
+  reader.reads_left = kScriptSize;
   for (;;) {
     if (c != '[') return {c, false};
-    if (show.script_reader.reads_left == 0) return {' ', false};
+    if (reader.reads_left == 0) return {' ', false};
+    const std::uint16_t bracket = reader.read_index;
     const std::uint8_t d = next_script_char(show);
     if (d == '[') return {'[', false};  // "[[" shows one "["
-    if (d == 'E') return read_end_marker(show);
+    if (d == 'E') return read_end_marker(show, bracket);
     const auto group = find_letter(d, kGroupLetters);
-    if (!group) return {d, false};  // the "[" is dropped and d is shown
+    if (!group) {
+      // The "[" is dropped and d is shown.
+      if (reader.observer) reader.observer->unknown_group(bracket);
+      return {d, false};
+    }
     const std::uint8_t e = next_script_char(show);
-    run_command(show, kCommandGroups[*group], e);
+    run_command(show, *group, e, bracket);
     c = next_script_char(show);
   }
 }

@@ -2,6 +2,8 @@
 
 #include <tuple>
 
+#include "script/script_observer.hpp"
+
 namespace mode13 {
 
 namespace {
@@ -43,6 +45,7 @@ std::uint16_t read_param(Show& show) {
   ParamBuffer& buffer = show.param_buffer;
   constexpr std::size_t kLast = std::tuple_size_v<ParamBuffer> - 1;
   buffer[0] = next_script_char(show);  // the first character is taken whatever it is
+  const std::uint16_t first = show.script_reader.read_index;
   std::size_t stored = 1;
   for (;;) {
     if (show.script_reader.reads_left == 0) {
@@ -57,7 +60,14 @@ std::uint16_t read_param(Show& show) {
     }
     if (stored < kLast) buffer[stored++] = c;
   }
-  return parse_decimal(buffer);
+  const std::uint16_t value = parse_decimal(buffer);
+  if (ScriptObserver* observer = show.script_reader.observer) {
+    // The character that ended the parameter: one past the read index when it is a "]".
+    const auto end =
+        static_cast<std::uint16_t>(show.script_reader.read_index + (buffer[stored] == ']'));
+    observer->param_read(first, end, value);
+  }
+  return value;
 }
 
 std::uint16_t parse_decimal(const ParamBuffer& buffer) {

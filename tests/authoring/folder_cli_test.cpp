@@ -159,8 +159,15 @@ TEST(FolderCli, EveryCodePage437CharacterTravelsThroughTheScript) {
   for (int b = 1; b < 256; ++b) append_utf8(text, cp437_to_unicode[b]);
   text += "\n[END]\n";
   fs::create_directories(dir / "f");
+  // The "[" before the backslash names no command group: the show drops it, and the check says
+  // so, as a warning once the content is allowed to stand as it is.
   testing::write_file(dir / "f/show.toml", "script = \"s.txt\"\n");
   testing::write_file(dir / "f/s.txt", text);
+  const ProcessResult check = mode13({"check", dir / "f"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_NE(check.err.find("s.txt:1:91: error: \"\\\" names no command group"), std::string::npos)
+      << check.err;
+  testing::write_file(dir / "f/show.toml", "allow_out_of_range = true\nscript = \"s.txt\"\n");
   ASSERT_EQ(mode13({"build", dir / "f", "-o", dir / "f.show"}).status, 0);
   const std::string image = testing::read_file(dir / "f.show");
   const std::string script = image.substr(kImageHeaderSize + offsetof(ShowContent, script), 260);

@@ -12,12 +12,17 @@ namespace {
 constexpr const char* kCheckUsage = R"(usage: mode13 check DIR
 
 Reads the show folder DIR as 'mode13 build' would and lists every error and warning with its
-file, line and column, and the line with a caret under the place. Exit status 0 when there is no
-error (warnings allowed), 1 when there is one.
+file, line and column, and the line with a caret under the place. The script's commands are read
+exactly as the show reads them, and each pitfall is said in the show's terms: what it does with a
+command given too few or too many parameters, a value outside its range, an end marker that a
+malformed command swallows. Exit status 0 when there is no error (warnings allowed), 1 when there
+is one.
 )";
 
-std::string count_of(int n, const char* what) {
-  return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+std::string errors_and_warnings(const authoring::Diagnostics& diagnostics) {
+  const auto errors = static_cast<std::size_t>(diagnostics.error_count());
+  const auto warnings = static_cast<std::size_t>(diagnostics.warning_count());
+  return authoring::count_of(errors, "error") + ", " + authoring::count_of(warnings, "warning");
 }
 
 int check(const CommandArgs& args) {
@@ -29,9 +34,7 @@ int check(const CommandArgs& args) {
   if (diagnostics.all().empty())
     std::fprintf(stderr, "%s: no problems found\n", args.input.c_str());
   else
-    std::fprintf(stderr, "%s: %s, %s\n", args.input.c_str(),
-                 count_of(diagnostics.error_count(), "error").c_str(),
-                 count_of(diagnostics.warning_count(), "warning").c_str());
+    std::fprintf(stderr, "%s: %s\n", args.input.c_str(), errors_and_warnings(diagnostics).c_str());
   return diagnostics.has_errors() ? 1 : 0;
 }
 
