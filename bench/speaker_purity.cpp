@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/spectrum.hpp"
+#include "bench/tone_analysis.hpp"
 #include "host/headless/headless_run.hpp"
 #include "machine/pc/pit_speaker.hpp"
 #include "machine/pc/speaker_synth.hpp"

@@ -1,4 +1,4 @@
-#include "bench/spectrum.hpp"
+#include "bench/tone_analysis.hpp"
 
 #include <algorithm>
 #include <cmath>
