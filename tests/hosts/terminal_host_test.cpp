@@ -93,23 +93,26 @@ TEST(TerminalHost, PlaysTheShowAndLeavesTheClosingMessageOnTheMainScreen) {
 TEST(TerminalHost, CtrlCAndSignalsRestoreTheTerminal) {
   struct Case {
     const char* name;
-    std::function<void(Tmux&)> end;
+    // Ends the run whose command line is `command`.
+    std::function<void(Tmux&, const std::string& command)> end;
     const char* status;
   };
   const Case cases[] = {
-      {"Ctrl+C", [](Tmux& t) { t.keys("C-c"); }, "130\n"},
+      {"Ctrl+C", [](Tmux& t, const std::string&) { t.keys("C-c"); }, "130\n"},
+      // The signal goes to this test's own program only: its command line names the test's
+      // own folder, and tests may run side by side.
       {"SIGTERM",
-       [](Tmux&) {
-         run_tool(
-             {"pkill", "-TERM", "-f", testing::join({"^", kMode13, " run builtin --terminal"})});
+       [](Tmux&, const std::string& command) {
+         run_tool({"pkill", "-TERM", "-f", testing::join({"^", command, "$"})});
        },
        "143\n"},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
-    Tmux tmux(show_command(dir, testing::join({"--terminal --trace ", dir / "trace"})));
+    const std::string options = testing::join({"--terminal --trace ", dir / "trace"});
+    Tmux tmux(show_command(dir, options));
     ASSERT_TRUE(wait_for([&] { return tmux.state() == "1 0\n"; })) << c.name;
-    c.end(tmux);
+    c.end(tmux, testing::join({kMode13, " run builtin ", options}));
     ASSERT_TRUE(wait_for([&] { return !testing::read_file(dir / "stty").empty(); })) << c.name;
     EXPECT_EQ(testing::read_file(dir / "status"), c.status) << c.name;
     EXPECT_EQ(testing::read_file(dir / "out"), "") << c.name;
