@@ -209,9 +209,14 @@ TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
     saved = testing::list_dir(cwd.path());
   }
   ASSERT_EQ(saved.size(), 2u) << show.err();
-  EXPECT_EQ(saved[0].substr(saved[0].size() - 4), ".gif");
-  EXPECT_EQ(saved[1].substr(saved[1].size() - 4), ".png");
+  // Named by the date and time, which may differ by a second between the two.
+  const auto ends_with = [](const std::string& name, const char* ext) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ext) == 0;
+  };
+  if (ends_with(saved[0], ".png")) std::swap(saved[0], saved[1]);
+  ASSERT_TRUE(ends_with(saved[0], ".gif") && ends_with(saved[1], ".png")) << saved[0] << saved[1];
   EXPECT_EQ(saved[0].rfind("mode13-", 0), 0u);
+  EXPECT_EQ(saved[1].rfind("mode13-", 0), 0u);
   const std::string png = testing::read_file(cwd / saved[1]);
   EXPECT_EQ(png.substr(1, 3), "PNG");
   EXPECT_NE(png.find("pHYs"), std::string::npos);
