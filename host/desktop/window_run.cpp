@@ -18,8 +18,8 @@
 #include "host/output/gif_recorder.hpp"
 #include "host/realtime/interactive_run.hpp"
 #include "host/realtime/pacer.hpp"
-#include "host/session/session.hpp"
 #include "host/realtime/stop_signals.hpp"
+#include "host/session/session.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
 

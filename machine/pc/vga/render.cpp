@@ -25,8 +25,7 @@ bool repeats_ninth_dot(std::uint8_t character) {
 
 // Each dot of the text screen as its attribute colour number (0-15), in cells of `cell_width`
 // dots (9 as the monitor shows them, 8 without the 9th column).
-void render_text_dots(const VgaState& vga, std::uint64_t frame, int cell_width,
-                      std::uint8_t* out) {
+void render_text_dots(const VgaState& vga, std::uint64_t frame, int cell_width, std::uint8_t* out) {
   const bool blink_on = blinking_text_shown(frame);
   const int width = kTextColumns * cell_width;
   for (int row = 0; row < kTextRows; ++row) {
