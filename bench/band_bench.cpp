@@ -13,6 +13,7 @@
 #include "content/builtin/builtin_image.hpp"
 #include "frame/run_frame.hpp"
 #include "machine/pc/bios_fonts.hpp"
+#include "machine/timeless_services.hpp"
 #include "scroller/fonts.hpp"
 
 namespace {
@@ -20,7 +21,7 @@ namespace {
 using namespace mode13;
 
 // A machine whose waits return at once and whose transfers are plain copies.
-class FreeMachine final : public VideoAdapter, public MachineServices {
+class FreeMachine final : public VideoAdapter, public TimelessServices {
  public:
   std::array<std::uint8_t, kFrameBufferSize> frame_buffer{};
   std::array<std::uint8_t, 768> dac{};
@@ -54,18 +55,6 @@ class FreeMachine final : public VideoAdapter, public MachineServices {
     if (selector == 2) return pc::bios_font_8x14;
     return pc::bios_font_8x16;
   }
-
-  std::uint32_t read_ticks() override { return 0; }
-  std::uint32_t wait_tick_change(std::uint32_t seen) override { return seen + 1; }
-  TickHandler install_tick_handler(TickHandler) override { return {}; }
-  void restore_tick_handler(TickHandler) override {}
-  void speaker_set_divisor(std::uint16_t) override {}
-  void speaker_on() override {}
-  void speaker_off() override {}
-  bool key_available() override { return false; }
-  Keystroke read_key() override { return {}; }
-  void write_char(std::uint8_t) override {}
-  [[noreturn]] void exit_process(std::uint8_t) override { std::abort(); }
 };
 
 // One run_frame at state.range(0) pixels a frame, the band full of 32-row glyphs in colour.
