@@ -8,6 +8,7 @@ SpeakerRecording::SpeakerRecording(std::string path)
     : file_(std::move(path)), wav_(file_.stream(), pc::SpeakerSynth::kSampleRate) {}
 
 void SpeakerRecording::take(const pc::PitSpeaker& speaker, pc::Nanos t) {
+  if (committed_) return;
   samples_.clear();
   synth_.render_to(speaker, t, samples_);
   wav_.append(samples_);
@@ -17,6 +18,7 @@ void SpeakerRecording::commit(const pc::PitSpeaker& speaker, pc::Nanos end) {
   take(speaker, end);
   wav_.finish();
   file_.commit();
+  committed_ = true;
 }
 
 }  // namespace mode13::host

@@ -20,10 +20,11 @@ class SpeakerRecording {
  public:
   explicit SpeakerRecording(std::string path);  // throws std::runtime_error naming the path
 
-  // Adds the samples of show time up to `t`.
+  // Adds the samples of show time up to `t`; nothing once the recording is committed.
   void take(const pc::PitSpeaker& speaker, pc::Nanos t);
 
-  // Takes the rest up to `end`, completes the WAV and puts it in place.
+  // Takes the rest up to `end`, completes the WAV and puts it in place. The file is closed then:
+  // refreshes that the run hands over afterwards (the final screen after the exit) add nothing.
   void commit(const pc::PitSpeaker& speaker, pc::Nanos end);
 
   // True when the sound was longer than a WAV can hold and its end was dropped.
@@ -34,6 +35,7 @@ class SpeakerRecording {
   WavWriter wav_;
   pc::SpeakerSynth synth_;
   std::vector<std::int16_t> samples_;
+  bool committed_ = false;
 };
 
 }  // namespace mode13::host
