@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "authoring/show_limits.hpp"
+#include "machine/video_adapter.hpp"
 
 namespace mode13::authoring {
 
@@ -64,8 +65,6 @@ ParamMeaning meaning_of(std::string_view command, std::size_t param) {
 
 constexpr int kSpeedOfTs[] = {2, 4, 8, 8};
 constexpr std::uint16_t kLastTs = 3;
-constexpr std::uint8_t kDacComponentMask = 0x3F;
-constexpr int kHighestComponent = 63;
 
 std::string n(unsigned v) {
   return std::to_string(v);
@@ -91,7 +90,7 @@ class CommandValues {
             "the cycling slots are 0-15");
     if (name_ == "Pc")
       for (std::size_t i = 1; i < 4 && has(i); ++i)
-        if (byte(i) > kHighestComponent)
+        if (byte(i) > kHighestDacComponent)
           error(i,
                 "Pc " + std::string(meaning_of(name_, i).name) + " " + as_byte(i) +
                     ": the DAC keeps the low 6 bits, " + n(byte(i) & kDacComponentMask),

@@ -51,9 +51,7 @@ class FreeMachine final : public VideoAdapter, public TimelessServices {
   void write_char_generator(std::span<const std::uint8_t, kCharGeneratorSize>) override {}
   void write_text_cells(std::size_t, std::span<const std::uint8_t>) override {}
   std::span<const std::uint8_t> rom_font(std::uint8_t selector) override {
-    if (selector == 3) return pc::bios_font_8x8;
-    if (selector == 2) return pc::bios_font_8x14;
-    return pc::bios_font_8x16;
+    return pc::bios_font(selector);
   }
 };
 

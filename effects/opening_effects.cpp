@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "effects/closing_message.hpp"
-#include "effects/delay.hpp"
 #include "effects/fades.hpp"
+#include "machine/delay.hpp"
 
 namespace mode13 {
 
@@ -45,7 +45,7 @@ void slide_glyphs(Show& show, Shift shift) {
   for (int step = 0; step < kSlideSteps; ++step) {
     show.video->read_char_generator(image);
     for (std::uint8_t& b : image) b = shift(b);
-    delay_hundredths(show, kSlidePause);
+    delay_hundredths(*show.services, kSlidePause);
     show.video->write_char_generator(image);
   }
 }

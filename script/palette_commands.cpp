@@ -5,17 +5,11 @@
 #include <array>
 #include <span>
 
+#include "machine/video_adapter.hpp"
 #include "script/command_params.hpp"
 #include "script/commands.hpp"
 
 namespace mode13 {
-
-namespace {
-
-// The DAC holds 6-bit components: it keeps the low 6 bits of every byte written to port 3C9h.
-constexpr std::uint8_t kDacComponentMask = 0x3F;
-
-}  // namespace
 
 // Pc index, red, green, blue: one DAC entry. A component above 63 goes to the DAC as the
 // hardware takes it, as its low 6 bits (64 gives 0, 100 gives 36, 255 gives 63).

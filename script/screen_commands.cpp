@@ -1,6 +1,6 @@
 // Sb and Sw: the display and the pace of the show.
 
-#include "effects/delay.hpp"
+#include "machine/delay.hpp"
 #include "script/command_params.hpp"
 #include "script/commands.hpp"
 
@@ -19,7 +19,7 @@ void blank_command(Show& show) {
 // band, the cycling and the keyboard poll stand still, while the tick handler, and with it the
 // tune, goes on. Sw 0 still waits for the next change of the tick count.
 void wait_command(Show& show) {
-  delay_hundredths(show, read_param(show));
+  delay_hundredths(*show.services, read_param(show));
 }
 
 }  // namespace mode13

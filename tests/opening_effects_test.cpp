@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "content/shipped.hpp"
-#include "effects/delay.hpp"
 #include "effects/opening_effects.hpp"
+#include "machine/delay.hpp"
 #include "machine/pc/timing.hpp"
 #include "support/effects_fixture.hpp"
 #include "support/probed_pc.hpp"
@@ -178,11 +178,9 @@ TEST(Delay, HundredthsAreCountedAsTickChanges) {
                         {10, 2},        {100, 19},     {1000, 183}, {65000, 11831},
                         {65529, 11927}, {65535, 11927}};  // n + 6 stops at 65535
   for (const Case& c : cases) {
-    auto show = testing::quiet_show();
     RecordingMachine m;
     m.ticks = 1000;
-    show->services = &m;
-    delay_hundredths(*show, c.hundredths);
+    delay_hundredths(m, c.hundredths);
     EXPECT_EQ(m.count("read_ticks"), 1u) << c.hundredths;
     EXPECT_EQ(m.count("wait_tick_change"), c.ticks) << c.hundredths;
     EXPECT_EQ(m.ticks, 1000 + c.ticks) << c.hundredths;
@@ -196,7 +194,7 @@ TEST(Delay, TheFirstTickChangeCountsHoweverSoonItComes) {
   p.run(*show, [&] {
     p.wait_retrace();
     p.write_frame_buffer(0, show->content.picture.pixels);  // 25.6 ms into the first tick
-    delay_hundredths(*show, 10);
+    delay_hundredths(p, 10);
     returned = p.pc.now();
   });
   // Two changes: the first at tick 1, half a tick after the start, the second at tick 2.
