@@ -9,9 +9,9 @@
 #include "authoring/script_reading.hpp"
 #include "authoring/script_values.hpp"
 #include "content/cp437.hpp"
-#include "content/show.hpp"
 #include "content/utf8.hpp"
 #include "script/command_tables.hpp"
+#include "show/show.hpp"
 
 namespace mode13::authoring {
 

@@ -3,7 +3,7 @@
 // Limits of the show's settings that the authoring tools check wherever a setting is given: in
 // show.toml and by the script's commands.
 
-#include "content/show.hpp"
+#include "show/show.hpp"
 
 namespace mode13::authoring {
 

@@ -11,10 +11,10 @@
 
 #include "bench/repeated_script.hpp"
 #include "content/builtin/builtin_image.hpp"
-#include "frame/run_frame.hpp"
 #include "machine/pc/bios_fonts.hpp"
 #include "machine/timeless_services.hpp"
 #include "scroller/fonts.hpp"
+#include "show/run_frame.hpp"
 
 namespace {
 

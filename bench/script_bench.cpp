@@ -21,8 +21,9 @@ void BM_ReadScriptOfCommands(benchmark::State& state) {
   bench::fill_script(show->content, "[Tw,3][Tl,0][Tr,319][Tm,1,2,3,4,5,6,7,8]A");
 
   for (auto _ : state) {
-    const ScriptChar shown = process_commands(*show, next_script_char(*show));
-    if (shown.end) rewind_script(*show);
+    const ScriptChar shown =
+        process_commands(*show, next_script_char(show->script_reader, show->content.script));
+    if (shown.end) rewind_script(show->script_reader);
     benchmark::DoNotOptimize(shown);
   }
   state.counters["chars_per_s"] =

@@ -1,6 +1,6 @@
 #include "effects/fades.hpp"
 
-#include "frame/run_frame.hpp"
+#include "show/run_frame.hpp"
 
 namespace mode13 {
 

@@ -31,17 +31,11 @@ void finish_opening(Show& show) {
   check_message(show);
 }
 
-// The slides keep their copy of the font in the composition buffer's storage, which the band
-// does not use before the show's first frame.
-std::span<std::uint8_t, kCharGeneratorSize> char_generator_image(Show& show) {
-  return std::span(show.composition).first<kCharGeneratorSize>();
-}
-
 // Eight times: the font as the screen shows it now, every byte shifted by `shift` (one bit), a
 // pause, and the font back, shown at once. All 32 scan lines of each character are shifted.
 template <typename Shift>
 void slide_glyphs(Show& show, Shift shift) {
-  const auto image = char_generator_image(show);
+  const auto image = show.char_generator_image();
   for (int step = 0; step < kSlideSteps; ++step) {
     show.video->read_char_generator(image);
     for (std::uint8_t& b : image) b = shift(b);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "content/show.hpp"
+#include "show/show.hpp"
 
 namespace mode13 {
 

@@ -23,8 +23,8 @@ void ramp_command(Show& show) {
   if (pattern >= kRampPatternCount) return;
   const unsigned positions = show.content.ramp_sizes[pattern] + 1u;
   for (unsigned k = 0; k < positions; ++k)
-    show.work_palette[k] = static_cast<std::uint8_t>(start + k);
-  build_colour_map(show, pattern);
+    show.ramp_list()[k] = static_cast<std::uint8_t>(start + k);
+  build_colour_map(show.content, show.ramp_list(), pattern);
 }
 
 // Exactly ramp_sizes[p] colours, to positions 0 to ramp_sizes[p] - 1. Patterns 4-8 also use
@@ -35,8 +35,8 @@ void ramp_colours_command(Show& show) {
   const std::uint16_t pattern = read_param(show);
   if (pattern >= kRampPatternCount) return;
   const unsigned colours = show.content.ramp_sizes[pattern];
-  for (unsigned k = 0; k < colours; ++k) show.work_palette[k] = read_byte_param(show);
-  build_colour_map(show, pattern);
+  for (unsigned k = 0; k < colours; ++k) show.ramp_list()[k] = read_byte_param(show);
+  build_colour_map(show.content, show.ramp_list(), pattern);
 }
 
 }  // namespace mode13

@@ -5,10 +5,14 @@
 
 #include <cstdint>
 
-#include "content/show.hpp"
 #include "script/script_reader.hpp"
+#include "show/show.hpp"
 
 namespace mode13 {
+
+inline std::uint16_t read_param(Show& show) {
+  return read_param(show.script_reader, show.content.script);
+}
 
 // The next parameter's low 8 bits: 256 reads as 0, 258 as 2.
 inline std::uint8_t read_byte_param(Show& show) {

@@ -13,7 +13,7 @@ namespace {
 ScriptChar read_end_marker(Show& show, std::uint16_t bracket) {
   ScriptObserver* const observer = show.script_reader.observer;
   for (const std::uint8_t expected : {'N', 'D', ']'}) {
-    const std::uint8_t c = next_script_char(show);
+    const std::uint8_t c = next_script_char(show.script_reader, show.content.script);
     if (c != expected) {
       if (observer) observer->broken_end_marker(bracket, show.script_reader.read_index);
       return {c, false};
@@ -38,13 +38,14 @@ void run_command(Show& show, std::size_t group_index, std::uint8_t e, std::uint1
       return;
     }
     command = *found;
-    next_script_char(show);  // the separator, not looked at
+    next_script_char(show.script_reader, show.content.script);  // the separator, not looked at
   }
   // For group M, which has no command letter, e was the separator.
   if (reader.observer)
     reader.observer->command_started(bracket, group_index, command, reader.read_index);
   group.operations[command](show);
-  next_script_char(show);  // the closing character, "]" in a well-formed command
+  next_script_char(show.script_reader,
+                   show.content.script);  // the closing character, "]" in a well-formed command
   if (reader.observer) reader.observer->command_closed(reader.read_index);
 }
 
@@ -61,7 +62,7 @@ ScriptChar process_commands(Show& show, std::uint8_t c) {
     if (c != '[') return {c, false};
     if (reader.reads_left == 0) return {' ', false};
     const std::uint16_t bracket = reader.read_index;
-    const std::uint8_t d = next_script_char(show);
+    const std::uint8_t d = next_script_char(show.script_reader, show.content.script);
     if (d == '[') return {'[', false};  // "[[" shows one "["
     if (d == 'E') return read_end_marker(show, bracket);
     const auto group = find_letter(d, kGroupLetters);
@@ -70,9 +71,9 @@ ScriptChar process_commands(Show& show, std::uint8_t c) {
       if (reader.observer) reader.observer->unknown_group(bracket);
       return {d, false};
     }
-    const std::uint8_t e = next_script_char(show);
+    const std::uint8_t e = next_script_char(show.script_reader, show.content.script);
     run_command(show, *group, e, bracket);
-    c = next_script_char(show);
+    c = next_script_char(show.script_reader, show.content.script);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <span>
 
-#include "content/show.hpp"
+#include "show/show.hpp"
 
 namespace mode13 {
 

@@ -4,7 +4,7 @@
 // be read is the first character of its first parameter; it reads its parameters with read_param,
 // in the order they stand, carries out its effect and returns without reading anything else.
 
-#include "content/show.hpp"
+#include "show/show.hpp"
 
 namespace mode13 {
 

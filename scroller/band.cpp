@@ -54,21 +54,21 @@ void move_band(Show& show) {
 void compose_and_blit(Show& show) {
   const ShowContent& content = show.content;
   const std::size_t y = shown_band_y(content.band);
-  std::memcpy(show.composition.data(), &content.picture.pixels[y * kScreenWidth],
-              show.composition.size());
+  std::memcpy(show.scroller.composition.data(), &content.picture.pixels[y * kScreenWidth],
+              show.scroller.composition.size());
 
   const auto masked = masked_colours(content.mask_colours);
   const std::size_t left = content.band.clip_left;
   const std::size_t right = std::min<std::size_t>(content.band.clip_right, kScreenWidth);
   for (std::size_t r = 0; r < kBandRows; ++r) {
-    const std::uint8_t* text = &show.scroll_area[r * kScrollAreaWidth];
-    std::uint8_t* band_row = &show.composition[r * kScreenWidth];
+    const std::uint8_t* text = &show.scroller.scroll_area[r * kScrollAreaWidth];
+    std::uint8_t* band_row = &show.scroller.composition[r * kScreenWidth];
     for (std::size_t x = left; x < right; ++x)
       if (text[x] != 0 && !masked[band_row[x]]) band_row[x] = text[x];
   }
 
   show.video->wait_retrace();
-  show.video->write_frame_buffer(y * kScreenWidth, show.composition);
+  show.video->write_frame_buffer(y * kScreenWidth, show.scroller.composition);
 }
 
 }  // namespace mode13

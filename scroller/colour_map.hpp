@@ -1,13 +1,21 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
-#include "content/show.hpp"
+#include "content/show_content.hpp"
 
 namespace mode13 {
 
+// The ramp list: the colours at the positions that a RampPattern names. A position is a byte, so
+// the list has 256 places; the show keeps it in the first bytes of the fades' work palette.
+inline constexpr std::size_t kRampListSize = 256;
+using RampList = std::span<std::uint8_t, kRampListSize>;
+
 // Every colour_map entry j becomes the ramp list's colour at the position that ramp pattern
-// `pattern` gives for j. The ramp list is the WorkPalette read as bytes from its first byte on.
-void build_colour_map(Show& show, std::uint16_t pattern);
+// `pattern` gives for j.
+void build_colour_map(ShowContent& content, std::span<const std::uint8_t, kRampListSize> ramp_list,
+                      std::uint16_t pattern);
 
 }  // namespace mode13

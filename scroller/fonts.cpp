@@ -40,13 +40,13 @@ std::uint16_t shift_width_for(std::uint16_t scroll_speed) {
 void select_font(Show& show) {
   ShowContent& content = show.content;
   const int font = content.font_number % kFontCount;
-  show.glyph_source = glyph_table(show, font);
+  show.scroller.glyph_source = glyph_table(show, font);
   std::uint16_t height = content.font_table.height[font];
   if (content.double_height != 0) height = static_cast<std::uint16_t>(2 * height);
   content.glyph_height = height;
   content.glyph_top =
       height <= kCellRows ? static_cast<std::uint16_t>((kCellRows - height) / 2) : 0;
-  show.shift_width = shift_width_for(content.scroll_speed);
+  show.scroller.shift_width = shift_width_for(content.scroll_speed);
 }
 
 }  // namespace mode13

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "content/show.hpp"
+#include "show/show.hpp"
 
 namespace mode13 {
 

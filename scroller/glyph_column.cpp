@@ -34,10 +34,10 @@ void render_glyph_column(Show& show, std::uint8_t c) {
   const std::size_t start = std::size_t{c} * own_height;
   const std::size_t rows = top < kCellRows ? std::min(glyph_height, kCellRows - top) : 0;
 
-  GlyphColumn& column = show.glyph_column;
+  GlyphColumn& column = show.scroller.glyph_column;
   column.fill(0);
   for (std::size_t r = 0; r < rows; ++r) {
-    const std::uint8_t bits = glyph_row(show.glyph_source, start, doubled ? r / 2 : r);
+    const std::uint8_t bits = glyph_row(show.scroller.glyph_source, start, doubled ? r / 2 : r);
     const std::size_t cell_row = top + r;
     std::uint8_t* out = &column[(kCellStartRow + cell_row) * kGlyphColumnWidth];
     const std::uint8_t* colours = &content.colour_map[cell_row * kGlyphCellColumns];

@@ -1,7 +1,7 @@
 # The show's own code reaches the PC only through the machine interfaces: it never includes the
 # software PC, a host, SDL, or a file-system, stream, clock or thread header.
 # Run as: cmake -DSOURCE_DIR=... -P check_layers.cmake
-set(layers frame effects script scroller music)
+set(layers show effects script scroller music)
 set(forbidden
   "machine/pc/" "host/" "tools/" "SDL" "<filesystem>" "<fstream>" "<iostream>" "<cstdio>"
   "<stdio.h>" "<chrono>" "<ctime>" "<thread>" "<mutex>" "<unistd.h>")

@@ -44,7 +44,7 @@ struct GlyphFixture {
 
   std::array<std::uint8_t, 8> column_row(int row) const {
     std::array<std::uint8_t, 8> out{};
-    std::copy_n(&show->glyph_column[row * kGlyphColumnWidth], 8, out.begin());
+    std::copy_n(&show->scroller.glyph_column[row * kGlyphColumnWidth], 8, out.begin());
     return out;
   }
 };
@@ -164,7 +164,7 @@ TEST(GlyphColumn, RampsColourTheCellByPosition) {
     GlyphFixture f;
     Show& show = *f.show;
     for (int k = 0; k < 39; ++k) show.work_palette[k] = static_cast<std::uint8_t>(rc.start + k);
-    build_colour_map(show, static_cast<std::uint16_t>(rc.pattern));
+    build_colour_map(show.content, show.ramp_list(), static_cast<std::uint16_t>(rc.pattern));
     show.content.font_number = static_cast<std::uint8_t>(rc.font);
     show.content.double_height = rc.doubled ? 1 : 0;
     select_font(show);
@@ -187,14 +187,15 @@ TEST(GlyphColumn, TheColourMapIsASnapshotOfTheRampList) {
   show.work_palette.fill(0);
   show.work_palette[38] = 77;  // left in the ramp list's last position by an earlier command
   for (int k = 0; k < 38; ++k) show.work_palette[k] = 200;
-  build_colour_map(show, 4);
+  build_colour_map(show.content, show.ramp_list(), 4);
   EXPECT_EQ(show.content.colour_map[31 * 8 + 7], 77);  // the one corner that uses position 38
   EXPECT_EQ(std::count(show.content.colour_map.begin(), show.content.colour_map.end(), 200), 255);
 
-  build_colour_map(show, 8);  // position 18 colours the four corners of pattern 8
+  build_colour_map(show.content, show.ramp_list(),
+                   8);  // position 18 colours the four corners of pattern 8
   show.work_palette[18] = 5;
   EXPECT_EQ(show.content.colour_map[0], 200);  // later changes of the ramp list do not follow
-  build_colour_map(show, 8);
+  build_colour_map(show.content, show.ramp_list(), 8);
   for (int corner : {0, 7, 31 * 8, 31 * 8 + 7}) EXPECT_EQ(show.content.colour_map[corner], 5);
   EXPECT_EQ(std::count(show.content.colour_map.begin(), show.content.colour_map.end(), 5), 4);
 
@@ -202,7 +203,7 @@ TEST(GlyphColumn, TheColourMapIsASnapshotOfTheRampList) {
   const GlyphColourMap before = show.content.colour_map;
   show.work_palette.fill(9);
   for (std::uint16_t p : {9, 255, 9999, 65535}) {
-    build_colour_map(show, p);
+    build_colour_map(show.content, show.ramp_list(), p);
     EXPECT_EQ(show.content.colour_map, before) << p;
   }
 }
@@ -215,7 +216,7 @@ TEST(GlyphColumn, AColourOfZeroIsLikeAClearPixel) {
   EXPECT_EQ(f.column_row(13), (std::array<std::uint8_t, 8>{5, 5, 5, 5, 5, 5, 5, 5}));
   f.show->content.colour_map.fill(0);
   render_glyph_column(*f.show, kFullBlock);
-  for (std::uint8_t p : f.show->glyph_column) EXPECT_EQ(p, 0);
+  for (std::uint8_t p : f.show->scroller.glyph_column) EXPECT_EQ(p, 0);
 }
 
 TEST(GlyphColumn, RenderingOverwritesTheWholeColumn) {
@@ -223,9 +224,9 @@ TEST(GlyphColumn, RenderingOverwritesTheWholeColumn) {
   f.show->content.font_number = 2;
   f.show->content.double_height = 1;
   select_font(*f.show);
-  f.show->glyph_column.fill(0xEE);
+  f.show->scroller.glyph_column.fill(0xEE);
   render_glyph_column(*f.show, ' ');  // blank in every BIOS font
-  for (std::uint8_t p : f.show->glyph_column) EXPECT_EQ(p, 0);
+  for (std::uint8_t p : f.show->scroller.glyph_column) EXPECT_EQ(p, 0);
 }
 
 TEST(GlyphColumn, TheShiftWidthFollowsTheSpeed) {
@@ -244,7 +245,7 @@ TEST(GlyphColumn, TheShiftWidthFollowsTheSpeed) {
     GlyphFixture f;
     f.show->content.scroll_speed = speed;
     select_font(*f.show);
-    EXPECT_EQ(f.show->shift_width, width) << speed;
+    EXPECT_EQ(f.show->scroller.shift_width, width) << speed;
   }
 }
 

@@ -58,7 +58,7 @@ TEST(MusicCommand, MSwitchesTheTuneAndMTwoRestartsItAfterSilencingTheSpeaker) {
     p.run(*show, [&] {
       p.speaker_on();  // a note is sounding
       p.calls.clear();
-      shown = process_commands(*show, next_script_char(*show));
+      shown = process_commands(*show, next_script_char(show->script_reader, show->content.script));
     });
 
     EXPECT_EQ(shown.c, 'A') << c.command;

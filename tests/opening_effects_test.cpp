@@ -56,7 +56,7 @@ TEST(OpeningEffects, TheSlidesMoveEveryGlyphOnePixelPerStepTwoTickChangesApart) 
   for (const Case c : {Case{2, true}, Case{3, false}}) {
     SCOPED_TRACE(::testing::Message() << "effect " << c.effect);
     auto show = testing::builtin_show();
-    show->composition.fill(0x5A);
+    show->scroller.composition.fill(0x5A);
     const Font font = fixture_font();
     ProbedPc p;
     const auto cells = p.pc.vga().text_cells;
@@ -107,9 +107,11 @@ TEST(OpeningEffects, TheSlidesMoveEveryGlyphOnePixelPerStepTwoTickChangesApart) 
     // The cells are never touched; the image lives in the first 8192 bytes of the composition
     // buffer's storage, and the rest of it is left alone.
     EXPECT_EQ(p.pc.vga().text_cells, cells);
-    EXPECT_TRUE(std::all_of(show->composition.begin(), show->composition.begin() + 8192,
+    EXPECT_TRUE(std::all_of(show->scroller.composition.begin(),
+                            show->scroller.composition.begin() + 8192,
                             [](std::uint8_t b) { return b == 0; }));
-    EXPECT_TRUE(std::all_of(show->composition.begin() + 8192, show->composition.end(),
+    EXPECT_TRUE(std::all_of(show->scroller.composition.begin() + 8192,
+                            show->scroller.composition.end(),
                             [](std::uint8_t b) { return b == 0x5A; }));
   }
 }

@@ -21,10 +21,11 @@ using testing::set_script;
 std::string shown(Show& show, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) {
-    const ScriptChar next = process_commands(show, next_script_char(show));
+    const ScriptChar next =
+        process_commands(show, next_script_char(show.script_reader, show.content.script));
     if (next.end) {
       out += '|';
-      rewind_script(show);
+      rewind_script(show.script_reader);
     } else {
       out += static_cast<char>(next.c);
     }
@@ -132,12 +133,15 @@ TEST(ScriptSyntax, AParameterIsValuedByItsLeadingDigits) {
   for (const ParamCase& c : cases) {
     auto show = builtin_show();
     set_script(show->content, c.text);
-    show->param_buffer.fill('9');  // what an earlier parameter left
+    show->script_reader.param_buffer.fill('9');  // what an earlier parameter left
     show->script_reader.reads_left = kScriptSize;
-    EXPECT_EQ(read_param(*show), c.value) << c.text;
-    EXPECT_EQ(static_cast<char>(next_script_char(*show)), c.next) << c.text;
+    EXPECT_EQ(read_param(show->script_reader, show->content.script), c.value) << c.text;
+    EXPECT_EQ(static_cast<char>(next_script_char(show->script_reader, show->content.script)),
+              c.next)
+        << c.text;
     const std::string kept(c.kept);
-    EXPECT_EQ(std::string(show->param_buffer.begin(), show->param_buffer.begin() + kept.size()),
+    EXPECT_EQ(std::string(show->script_reader.param_buffer.begin(),
+                          show->script_reader.param_buffer.begin() + kept.size()),
               kept)
         << c.text;
   }
@@ -165,13 +169,14 @@ TEST(ScriptReader, ReadingStartsAtByteZeroAndARewindGoesBackThere) {
   auto show = builtin_show();
   set_script(show->content, "AB");
   EXPECT_EQ(show->script_reader.read_index, 0xFFFF);
-  EXPECT_EQ(next_script_char(*show), 'A');
+  EXPECT_EQ(next_script_char(show->script_reader, show->content.script), 'A');
   EXPECT_EQ(show->script_reader.read_index, 0);
-  EXPECT_EQ(next_script_char(*show), 'B');
-  EXPECT_EQ(next_script_char(*show), 0);  // byte 0 is a character like any other
-  rewind_script(*show);
+  EXPECT_EQ(next_script_char(show->script_reader, show->content.script), 'B');
+  EXPECT_EQ(next_script_char(show->script_reader, show->content.script),
+            0);  // byte 0 is a character like any other
+  rewind_script(show->script_reader);
   EXPECT_EQ(show->script_reader.read_index, 0xFFFF);
-  EXPECT_EQ(next_script_char(*show), 'A');
+  EXPECT_EQ(next_script_char(show->script_reader, show->content.script), 'A');
 }
 
 // A script without a reachable end marker: reading wraps to the area's first byte.
@@ -180,10 +185,11 @@ TEST(ScriptReader, AScriptWithoutItsEndMarkerWrapsInsideTheArea) {
   show->content.script.fill('x');
   show->content.script[0] = 'F';
   show->content.script[kScriptSize - 1] = 'L';
-  for (std::size_t i = 0; i < kScriptSize - 1; ++i) next_script_char(*show);
-  EXPECT_EQ(next_script_char(*show), 'L');
+  for (std::size_t i = 0; i < kScriptSize - 1; ++i)
+    next_script_char(show->script_reader, show->content.script);
+  EXPECT_EQ(next_script_char(show->script_reader, show->content.script), 'L');
   EXPECT_EQ(show->script_reader.read_index, kScriptSize - 1);
-  EXPECT_EQ(next_script_char(*show), 'F');
+  EXPECT_EQ(next_script_char(show->script_reader, show->content.script), 'F');
   EXPECT_EQ(show->script_reader.read_index, 0);
 
   // A "]" that ends a parameter at byte 0 after the wrap is read again from byte 0.
@@ -191,8 +197,8 @@ TEST(ScriptReader, AScriptWithoutItsEndMarkerWrapsInsideTheArea) {
   show->content.script[0] = ']';
   show->script_reader.read_index = kScriptSize - 2;
   show->script_reader.reads_left = kScriptSize;
-  EXPECT_EQ(read_param(*show), 5);
-  EXPECT_EQ(next_script_char(*show), ']');
+  EXPECT_EQ(read_param(show->script_reader, show->content.script), 5);
+  EXPECT_EQ(next_script_char(show->script_reader, show->content.script), ']');
   EXPECT_EQ(show->script_reader.read_index, 0);
 }
 

@@ -8,8 +8,8 @@
 #include "content/message.hpp"
 #include "content/shipped.hpp"
 #include "effects/picture_effects.hpp"
-#include "frame/show_entry.hpp"
 #include "machine/pc/software_pc.hpp"
+#include "show/show_entry.hpp"
 #include "support/recording_machine.hpp"
 #include "support/show_fixture.hpp"
 

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "frame/show_entry.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
 #include "music/tune_player.hpp"
+#include "show/show_entry.hpp"
 #include "support/song_builder.hpp"
 #include "support/speaker_ticks.hpp"
 
@@ -62,8 +62,12 @@ std::string tune_ticks(Show& show, int ticks) {
   show.video = &pc;
   show.services = &pc;
   pc.run([&] {
-    prepare_tune(show);
-    pc.install_tick_handler({[](void* s) { on_tick(*static_cast<Show*>(s)); }, &show});
+    prepare_tune(show.tune, show.content.song);
+    pc.install_tick_handler({[](void* s) {
+                               Show& t = *static_cast<Show*>(s);
+                               on_tick(t.tune, t.content, *t.services);
+                             },
+                             &show});
     for (int i = 0; i < ticks; ++i) pc.wait_tick_change(pc.read_ticks());
     pc.restore_tick_handler({});
   });
@@ -223,7 +227,7 @@ TEST(TunePlayer, PrepareTuneTakesOnlyTheNoteCount) {
   Show& show = *owned;
   testing::put_note_count(show.content.song, 0x1234);
   show.tune.tick_counter = 7;
-  prepare_tune(show);
+  prepare_tune(show.tune, show.content.song);
   EXPECT_EQ(show.tune.note_count, 0x1234);
   EXPECT_EQ(show.tune.note_index, 0xFFFF);
   EXPECT_EQ(show.tune.tick_counter, 7);

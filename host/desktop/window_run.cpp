@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/show_entry.hpp"
 #include "host/desktop/audio_out.hpp"
 #include "host/desktop/sdl_keys.hpp"
 #include "host/desktop/window.hpp"
@@ -22,6 +21,7 @@
 #include "host/session/session.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
+#include "show/show_entry.hpp"
 
 namespace mode13::host {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/run_frame.hpp"
 #include "scroller/fonts.hpp"
+#include "show/run_frame.hpp"
 #include "support/recording_machine.hpp"
 #include "support/show_fixture.hpp"
 

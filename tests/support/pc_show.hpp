@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/show_entry.hpp"
 #include "music/tune_player.hpp"
 #include "scroller/fonts.hpp"
+#include "show/show_entry.hpp"
 #include "support/band_fixture.hpp"
 #include "support/probed_pc.hpp"
 
@@ -29,7 +29,7 @@ struct PcShow {
     p.run(show, [&] {
       p.set_graphics_mode();
       p.write_frame_buffer(0, show.content.picture.pixels);
-      prepare_tune(show);
+      prepare_tune(show.tune, show.content.song);
       show.saved_tick_handler = p.install_tick_handler({&tick, &show});
       set_picture_palette(show);
       select_font(show);
@@ -57,7 +57,10 @@ struct PcShow {
   }
 
  private:
-  static void tick(void* show) { on_tick(*static_cast<Show*>(show)); }
+  static void tick(void* show) {
+    Show& s = *static_cast<Show*>(show);
+    on_tick(s.tune, s.content, *s.services);
+  }
 };
 
 }  // namespace mode13::testing

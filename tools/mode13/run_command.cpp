@@ -8,9 +8,9 @@
 #include <optional>
 #include <stdexcept>
 
-#include "content/show.hpp"
 #include "host/headless/headless_run.hpp"
 #include "host/realtime/interactive_run.hpp"
+#include "show/show.hpp"
 #include "tools/common/arg_reader.hpp"
 #include "tools/common/folder_watch.hpp"
 #include "tools/common/output_paths.hpp"

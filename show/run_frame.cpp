@@ -1,4 +1,4 @@
-#include "frame/run_frame.hpp"
+#include "show/run_frame.hpp"
 #include "effects/cycling.hpp"
 #include "scroller/band.hpp"
 

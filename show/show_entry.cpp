@@ -1,18 +1,19 @@
-#include "frame/show_entry.hpp"
+#include "show/show_entry.hpp"
 
 #include "effects/closing_message.hpp"
 #include "effects/opening_effects.hpp"
 #include "effects/picture_effects.hpp"
-#include "frame/run_frame.hpp"
 #include "music/tune_player.hpp"
 #include "scroller/fonts.hpp"
+#include "show/run_frame.hpp"
 
 namespace mode13 {
 
 namespace {
 
 void tick(void* show) {
-  on_tick(*static_cast<Show*>(show));
+  Show& s = *static_cast<Show*>(show);
+  on_tick(s.tune, s.content, *s.services);
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ void run_show(Show& show) {
 
   // Set-up. The tune is prepared before its handler can run.
   video.set_graphics_mode();
-  prepare_tune(show);
+  prepare_tune(show.tune, show.content.song);
   show.saved_tick_handler = pc.install_tick_handler({&tick, &show});
   set_picture_palette(show);
 
