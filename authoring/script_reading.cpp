@@ -156,7 +156,8 @@ ScriptReading read_as_the_show(const ShowContent& content, std::size_t text_size
   NullMachine machine;
   show->video = &machine;
   show->services = &machine;
-  select_font(*show);  // as start-up does before the first frame
+  select_font(show->scroller, show->content,
+              *show->video);  // as start-up does before the first frame
 
   Recorder recorder(*show, text_size, out);
   show->script_reader.observer = &recorder;

@@ -70,7 +70,7 @@ void BM_RunFrameFullBand(benchmark::State& state) {
   content.font_number = 2;
   content.double_height = 1;
   content.scroll_speed = static_cast<std::uint16_t>(state.range(0));
-  select_font(*show);
+  select_font(show->scroller, show->content, *show->video);
   for (int i = 0; i < 400; ++i) run_frame(*show);  // the band is full of text
 
   for (auto _ : state) {

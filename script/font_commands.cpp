@@ -24,12 +24,12 @@ constexpr std::uint16_t kLastTs = std::size(kSpeedOfTs) - 1;
 // without glyphs (a zero selector for fonts 0-2) renders every character blank.
 void font_command(Show& show) {
   show.content.font_number = read_byte_param(show);
-  select_font(show);
+  select_font(show.scroller, show.content, *show.video);
 }
 
 void height_command(Show& show) {
   show.content.double_height = read_byte_param(show);
-  select_font(show);
+  select_font(show.scroller, show.content, *show.video);
 }
 
 // A Ts value above 3 gives speed 8, as Ts 2 and 3 do: the formula would give speeds (10, 12, ...)
@@ -37,7 +37,7 @@ void height_command(Show& show) {
 void speed_command(Show& show) {
   const std::uint16_t n = read_param(show);
   show.content.scroll_speed = kSpeedOfTs[std::min(n, kLastTs)];
-  select_font(show);
+  select_font(show.scroller, show.content, *show.video);
 }
 
 // Stored as given. A glyph that does not fit its cell (glyph_top + glyph_height above 32) is cut

@@ -38,7 +38,7 @@ void run_show(Show& show) {
 
   // Entry, then the scroller's font before the first frame.
   run_entry_effect(show, widen_selector(options.entry_effect));
-  select_font(show);
+  select_font(show.scroller, show.content, *show.video);
 
   // Running: one frame, then a look at the keyboard; the poll never waits.
   do {

@@ -137,7 +137,7 @@ TEST(Fades, TheFadeToBlackRuns63FramesBetweenIts64Steps) {
   show->video = &m;
   show->services = &m;
   m.dac.fill(63);
-  select_font(*show);
+  select_font(show->scroller, show->content, *show->video);
   m.log.clear();
   fade_out_while_running(*show);
 
@@ -175,7 +175,7 @@ TEST(Fades, TheFadeToBlackTakesOneRefreshPerStepFramesIncluded) {
   p.run(*show, [&] {
     p.set_graphics_mode();
     p.write_frame_buffer(0, show->content.picture.pixels);  // past the retrace at power-on
-    select_font(*show);
+    select_font(show->scroller, show->content, *show->video);
     p.calls.clear();
     fade_out_while_running(*show);
   });

@@ -95,11 +95,11 @@ TEST(GlyphColumn, EachFontAndHeightFillsItsColumnRows) {
     if (fc.custom_height != 0) f.make_custom(entry, fc.custom_height);
     content.font_number = static_cast<std::uint8_t>(fc.font);
     content.double_height = fc.doubled ? 1 : 0;
-    select_font(*f.show);
+    select_font(f.show->scroller, f.show->content, *f.show->video);
     EXPECT_EQ(content.glyph_height, fc.glyph_height) << fc.name;
     EXPECT_EQ(content.glyph_top, fc.glyph_top) << fc.name;
 
-    render_glyph_column(*f.show, fc.c);
+    render_glyph_column(f.show->scroller, f.show->content, fc.c);
     const std::uint16_t height = content.font_table.height[entry];
     const std::span<const std::uint8_t> table =
         fc.custom_height != 0
@@ -124,14 +124,14 @@ TEST(GlyphColumn, EachFontAndHeightFillsItsColumnRows) {
 
 TEST(GlyphColumn, AGlyphTopSetAfterTheFontMovesTheGlyphUntilTheNextSelectFont) {
   GlyphFixture f;
-  select_font(*f.show);  // font 0, single height
+  select_font(f.show->scroller, f.show->content, *f.show->video);  // font 0, single height
   f.show->content.glyph_top = 0;
-  render_glyph_column(*f.show, kFullBlock);
+  render_glyph_column(f.show->scroller, f.show->content, kFullBlock);
   for (int row = 0; row < kBandRows; ++row)
     EXPECT_EQ(f.column_row(row),
               (row >= 1 && row <= 8 ? drawn(*f.show, row, 0xFF) : std::array<std::uint8_t, 8>{}))
         << row;  // map rows 0-7 colour it
-  select_font(*f.show);
+  select_font(f.show->scroller, f.show->content, *f.show->video);
   EXPECT_EQ(f.show->content.glyph_top, 12);
 }
 
@@ -167,8 +167,8 @@ TEST(GlyphColumn, RampsColourTheCellByPosition) {
     build_colour_map(show.content, show.ramp_list(), static_cast<std::uint16_t>(rc.pattern));
     show.content.font_number = static_cast<std::uint8_t>(rc.font);
     show.content.double_height = rc.doubled ? 1 : 0;
-    select_font(show);
-    render_glyph_column(show, kFullBlock);
+    select_font(show.scroller, show.content, *show.video);
+    render_glyph_column(show.scroller, show.content, kFullBlock);
     const int top = show.content.glyph_top;
     const int height = show.content.glyph_height;
     for (int row = 0; row < kBandRows; ++row) {
@@ -211,11 +211,11 @@ TEST(GlyphColumn, TheColourMapIsASnapshotOfTheRampList) {
 TEST(GlyphColumn, AColourOfZeroIsLikeAClearPixel) {
   GlyphFixture f;
   f.show->content.colour_map.fill(5);
-  select_font(*f.show);
-  render_glyph_column(*f.show, kFullBlock);
+  select_font(f.show->scroller, f.show->content, *f.show->video);
+  render_glyph_column(f.show->scroller, f.show->content, kFullBlock);
   EXPECT_EQ(f.column_row(13), (std::array<std::uint8_t, 8>{5, 5, 5, 5, 5, 5, 5, 5}));
   f.show->content.colour_map.fill(0);
-  render_glyph_column(*f.show, kFullBlock);
+  render_glyph_column(f.show->scroller, f.show->content, kFullBlock);
   for (std::uint8_t p : f.show->scroller.glyph_column) EXPECT_EQ(p, 0);
 }
 
@@ -223,9 +223,9 @@ TEST(GlyphColumn, RenderingOverwritesTheWholeColumn) {
   GlyphFixture f;
   f.show->content.font_number = 2;
   f.show->content.double_height = 1;
-  select_font(*f.show);
+  select_font(f.show->scroller, f.show->content, *f.show->video);
   f.show->scroller.glyph_column.fill(0xEE);
-  render_glyph_column(*f.show, ' ');  // blank in every BIOS font
+  render_glyph_column(f.show->scroller, f.show->content, ' ');  // blank in every BIOS font
   for (std::uint8_t p : f.show->scroller.glyph_column) EXPECT_EQ(p, 0);
 }
 
@@ -244,7 +244,7 @@ TEST(GlyphColumn, TheShiftWidthFollowsTheSpeed) {
   for (const auto& [speed, width] : widths) {
     GlyphFixture f;
     f.show->content.scroll_speed = speed;
-    select_font(*f.show);
+    select_font(f.show->scroller, f.show->content, *f.show->video);
     EXPECT_EQ(f.show->scroller.shift_width, width) << speed;
   }
 }
@@ -252,12 +252,12 @@ TEST(GlyphColumn, TheShiftWidthFollowsTheSpeed) {
 TEST(GlyphColumn, SelectFontAsksTheBiosForTheRomFontEachTime) {
   GlyphFixture f;
   f.show->content.font_number = 1;
-  select_font(*f.show);
-  select_font(*f.show);
+  select_font(f.show->scroller, f.show->content, *f.show->video);
+  select_font(f.show->scroller, f.show->content, *f.show->video);
   EXPECT_EQ(f.machine.count("rom_font 2"), 2u);
   f.make_custom(3, 16);
   f.show->content.font_number = 3;
-  select_font(*f.show);
+  select_font(f.show->scroller, f.show->content, *f.show->video);
   EXPECT_EQ(f.machine.count("rom_font"), 2u);  // a custom font needs no BIOS call
 }
 
@@ -303,13 +303,13 @@ TEST(GlyphColumn, FontsThatDoNotFitTheirTableOrCellStayInside) {
     content.font_number = static_cast<std::uint8_t>(bc.font);
     content.double_height = bc.doubled ? 1 : 0;
     if (bc.select) {
-      select_font(*f.show);
+      select_font(f.show->scroller, f.show->content, *f.show->video);
     } else {
       content.glyph_height = 16;
       content.glyph_top = 8;
     }
     if (bc.glyph_top >= 0) content.glyph_top = static_cast<std::uint16_t>(bc.glyph_top);
-    render_glyph_column(*f.show, bc.c);
+    render_glyph_column(f.show->scroller, f.show->content, bc.c);
     for (int row = 0; row < kBandRows; ++row) {
       const bool inside = row >= bc.first_row && row <= bc.last_row;
       int lit = 0;

@@ -261,7 +261,7 @@ TEST(ScrollBand, ASpeedOtherThanTwoFourOrEightMovesNothing) {
     BandFixture f(std::string(40, 'A') + "[END]");
     f.start();
     f.show->content.scroll_speed = os.speed;
-    if (os.reselect) select_font(*f.show);
+    if (os.reselect) select_font(f.show->scroller, f.show->content, *f.show->video);
     f.frames(10);
     EXPECT_EQ(f.show->content.picture.pixels, f.machine.frame_buffer) << os.speed;
     EXPECT_EQ(f.show->script_reader.read_index, os.read_index) << os.speed;

@@ -201,7 +201,7 @@ std::vector<std::string> calls_of(std::int16_t n, bool entry) {
   RecordingMachine m;
   show->video = &m;
   show->services = &m;
-  select_font(*show);
+  select_font(show->scroller, show->content, *show->video);
   m.log.clear();
   entry ? run_entry_effect(*show, n) : run_picture_effect(*show, n);
   return m.log;

@@ -52,7 +52,7 @@ struct BandFixture {
               machine.frame_buffer.begin());
     std::copy(show->content.picture.palette.begin(), show->content.picture.palette.end(),
               machine.dac.begin());
-    select_font(*show);
+    select_font(show->scroller, show->content, *show->video);
   }
 
   void frames(int n) {

@@ -32,7 +32,7 @@ struct PcShow {
       prepare_tune(show.tune, show.content.song);
       show.saved_tick_handler = p.install_tick_handler({&tick, &show});
       set_picture_palette(show);
-      select_font(show);
+      select_font(show.scroller, show.content, *show.video);
       program();
     });
   }
