@@ -22,7 +22,7 @@ std::uint8_t next_shown_char(Show& show) {
 }  // namespace
 
 void run_frame(Show& show) {
-  cycle_palette_step(show);
+  cycle_palette_step(show.content.cycle_slots, *show.video);
   scroller_step(show);
   move_band(show.content.band);
   compose_and_blit(show.scroller, show.content, *show.video);

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "content/show_content.hpp"
+#include "effects/effect_context.hpp"
 #include "effects/work_palette.hpp"
 #include "machine/machine_services.hpp"
 #include "machine/video_adapter.hpp"
@@ -44,6 +45,10 @@ struct Show {
   std::span<std::uint8_t, kCharGeneratorSize> char_generator_image() {
     return std::span(scroller.composition).first<kCharGeneratorSize>();
   }
+
+  // The parts of the show that the screen effects act on; the fade to black's frames are this
+  // show's run_frame. Needs both machine interfaces.
+  EffectContext effect_context();
 };
 
 static_assert(std::tuple_size_v<WorkPalette> >= kRampListSize);

@@ -11,9 +11,9 @@ namespace mode13 {
 
 namespace {
 
-void tick(void* show) {
-  Show& s = *static_cast<Show*>(show);
-  on_tick(s.tune, s.content, *s.services);
+void tick(void* context) {
+  Show& show = *static_cast<Show*>(context);
+  on_tick(show.tune, show.content, *show.services);
 }
 
 }  // namespace
@@ -23,38 +23,53 @@ void set_picture_palette(Show& show) {
 }
 
 void run_show(Show& show) {
-  VideoAdapter& video = *show.video;
-  MachineServices& pc = *show.services;
-  const ShowOptions& options = show.content.options;
+  run_start_up(show);
+  run_main_loop(show);
+  run_closing(show);
+  run_shutdown(show);
+}
 
-  // Opening: the DOS text screen as found; the closing message becomes readable here, once.
-  run_opening_effect(show, widen_selector(options.opening_effect));
+void run_opening(Show& show) {
+  run_opening_effect(show.effect_context(), widen_selector(show.content.options.opening_effect));
+}
 
-  // Set-up. The tune is prepared before its handler can run.
-  video.set_graphics_mode();
+void run_set_up(Show& show) {
+  show.video->set_graphics_mode();
   prepare_tune(show.tune, show.content.song);
-  show.saved_tick_handler = pc.install_tick_handler({&tick, &show});
+  show.saved_tick_handler = show.services->install_tick_handler({&tick, &show});
   set_picture_palette(show);
+}
 
-  // Entry, then the scroller's font before the first frame.
-  run_entry_effect(show, widen_selector(options.entry_effect));
+void run_entry(Show& show) {
+  run_entry_effect(show.effect_context(), widen_selector(show.content.options.entry_effect));
   select_font(show.scroller, show.content, *show.video);
+}
 
-  // Running: one frame, then a look at the keyboard; the poll never waits.
+void run_start_up(Show& show) {
+  run_opening(show);
+  run_set_up(show);
+  run_entry(show);
+}
+
+void run_main_loop(Show& show) {
   do {
     run_frame(show);
-  } while (!pc.key_available());
+  } while (!show.services->key_available());
+}
 
-  // Closing: exactly one keystroke is consumed.
-  pc.read_key();
-  clear_picture(show, widen_selector(options.closing_effect));
-  run_picture_effect(show, widen_selector(options.closing_effect));
+void run_closing(Show& show) {
+  const std::int16_t effect = widen_selector(show.content.options.closing_effect);
+  show.services->read_key();
+  clear_picture(show.content.picture, effect);
+  run_picture_effect(show.effect_context(), effect);
+}
 
-  // Shutdown: the handler goes before the speaker is silenced, so no tick can sound it again.
+void run_shutdown(Show& show) {
+  MachineServices& pc = *show.services;
   pc.restore_tick_handler(show.saved_tick_handler);
   pc.speaker_off();
-  video.set_text_mode();
-  show_closing_message(show);
+  show.video->set_text_mode();
+  show_closing_message(show.content.closing_message, *show.video);
   pc.write_char('\r');
   pc.exit_process(0);
 }

@@ -90,7 +90,7 @@ TEST(Cycling, ARotationMovesItsRangeOnePlaceEntryByEntry) {
     show->video = &m;
     give_every_entry_its_own_colour(m);
     testing::set_slot(*show, 3, c.first, c.last, 1, c.mode);
-    cycle_palette_step(*show);
+    cycle_palette_step(show->content.cycle_slots, *show->video);
 
     std::array<int, 256> expected = unmoved();
     rotate_ring(expected, c.ring_start, c.ring_size, c.toward_higher);
@@ -124,7 +124,7 @@ TEST(Cycling, EachMoveReadsAnEntryAndWritesItsNeighbourBeforeTheNextRead) {
     RecordingMachine m;
     show->video = &m;
     testing::set_slot(*show, 0, 10, 12, 1, c.mode);
-    cycle_palette_step(*show);
+    cycle_palette_step(show->content.cycle_slots, *show->video);
     EXPECT_EQ(m.log, c.log) << "mode " << int{c.mode};
   }
 }
@@ -134,7 +134,7 @@ std::vector<int> rotation_steps(Show& show, RecordingMachine& m, int steps) {
   std::vector<int> out;
   for (int step = 1; step <= steps; ++step) {
     const std::size_t before = m.count("dac_read ");
-    cycle_palette_step(show);
+    cycle_palette_step(show.content.cycle_slots, *show.video);
     if (m.count("dac_read ") != before) out.push_back(step);
   }
   return out;
@@ -185,7 +185,7 @@ TEST(Cycling, ASlotThatIsOffKeepsItsCounterAndTheStepStillWaitsForTheRetrace) {
   for (int slot = 0; slot < kCycleSlotCount; ++slot)
     testing::set_slot(*show, slot, 0, 255, 0, kCycleOff, static_cast<std::uint8_t>(slot * 9));
   const CycleTable before = show->content.cycle_slots;
-  for (int step = 0; step < 3; ++step) cycle_palette_step(*show);
+  for (int step = 0; step < 3; ++step) cycle_palette_step(show->content.cycle_slots, *show->video);
   EXPECT_EQ(m.log, (std::vector<std::string>(3, "wait_retrace")));
   EXPECT_EQ(show->content.cycle_slots.counter, before.counter);
   EXPECT_EQ(sources(m), unmoved());
@@ -199,7 +199,7 @@ TEST(Cycling, OverlappingSlotsRotateInSlotOrderOnWhatTheEarlierOneLeft) {
   testing::set_slot(*show, 9, 12, 15, 1, 0);   // toward higher
   testing::set_slot(*show, 2, 10, 13, 1, 1);   // toward lower, rotates first
   testing::set_slot(*show, 14, 14, 17, 1, 0);  // on the colours slot 9 has just moved
-  cycle_palette_step(*show);
+  cycle_palette_step(show->content.cycle_slots, *show->video);
   std::array<int, 256> expected = unmoved();
   rotate_ring(expected, 10, 4, false);
   rotate_ring(expected, 12, 4, true);

@@ -41,7 +41,8 @@ TEST(Fades, AStepMovesEveryComponentByOneTowardItsTarget) {
       component += 5;  // red, blue, green ... of different entries
     }
     const Palette palette = show->content.picture.palette;
-    up ? fade_up_step(*show) : fade_down_step(*show);
+    up ? fade_up_step(show->work_palette, show->content.picture.palette, *show->video)
+       : fade_down_step(show->work_palette, *show->video);
     component = 0;
     for (const Case& c : cases) {
       if (c.up != up) continue;
@@ -77,7 +78,7 @@ TEST(Fades, TheFadeInCopiesThePictureUnderABlackDacAndReachesItsPaletteAtStep63)
   };
   p.run(*show, [&] {
     p.set_graphics_mode();  // the BIOS's colours in the DAC, not black
-    fade_in_from_black(*show);
+    fade_in_from_black(show->effect_context());
   });
   p.pc.idle_until(pc::retrace_start_ns(dacs.size() + 1));
 
@@ -115,7 +116,7 @@ TEST(Fades, EachFadeInStepTakesOneRefreshAndItsSecondWaitReturnsAtOnce) {
   auto show = testing::quiet_show();
   testing::fill_ramp_palette(show->content.picture.palette);
   ProbedPc p;
-  p.run(*show, [&] { fade_in_from_black(*show); });
+  p.run(*show, [&] { fade_in_from_black(show->effect_context()); });
   const auto waits = p.named("wait_retrace");
   ASSERT_EQ(waits.size(), 128u);
   const std::uint64_t first = retrace_at(waits[0].end);
@@ -139,7 +140,7 @@ TEST(Fades, TheFadeToBlackRuns63FramesBetweenIts64Steps) {
   m.dac.fill(63);
   select_font(show->scroller, show->content, *show->video);
   m.log.clear();
-  fade_out_while_running(*show);
+  fade_out_while_running(show->effect_context());
 
   // Between two fade steps (a whole-DAC read ... a whole-DAC write) exactly one frame runs.
   int steps = 0, frames_since_step = 0, frames = 0;
@@ -177,7 +178,7 @@ TEST(Fades, TheFadeToBlackTakesOneRefreshPerStepFramesIncluded) {
     p.write_frame_buffer(0, show->content.picture.pixels);  // past the retrace at power-on
     select_font(show->scroller, show->content, *show->video);
     p.calls.clear();
-    fade_out_while_running(*show);
+    fade_out_while_running(show->effect_context());
   });
   // Every wait of the effect, its frames' included, returns at the start of a retrace or inside
   // the retrace it met; the fade steps meet 64 consecutive retraces.

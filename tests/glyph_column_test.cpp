@@ -163,8 +163,9 @@ TEST(GlyphColumn, RampsColourTheCellByPosition) {
   for (const RampCase& rc : cases) {
     GlyphFixture f;
     Show& show = *f.show;
-    for (int k = 0; k < 39; ++k) show.work_palette[k] = static_cast<std::uint8_t>(rc.start + k);
-    build_colour_map(show.content, show.ramp_list(), static_cast<std::uint16_t>(rc.pattern));
+    const RampList ramps = show.ramp_list();
+    for (int k = 0; k < 39; ++k) ramps[k] = static_cast<std::uint8_t>(rc.start + k);
+    build_colour_map(show.content, ramps, static_cast<std::uint16_t>(rc.pattern));
     show.content.font_number = static_cast<std::uint8_t>(rc.font);
     show.content.double_height = rc.doubled ? 1 : 0;
     select_font(show.scroller, show.content, *show.video);
@@ -184,26 +185,27 @@ TEST(GlyphColumn, RampsColourTheCellByPosition) {
 TEST(GlyphColumn, TheColourMapIsASnapshotOfTheRampList) {
   GlyphFixture f;
   Show& show = *f.show;
-  show.work_palette.fill(0);
-  show.work_palette[38] = 77;  // left in the ramp list's last position by an earlier command
-  for (int k = 0; k < 38; ++k) show.work_palette[k] = 200;
-  build_colour_map(show.content, show.ramp_list(), 4);
+  const RampList ramps = show.ramp_list();
+  std::fill(ramps.begin(), ramps.end(), 0);
+  ramps[38] = 77;  // left in the ramp list's last position by an earlier command
+  for (int k = 0; k < 38; ++k) ramps[k] = 200;
+  build_colour_map(show.content, ramps, 4);
   EXPECT_EQ(show.content.colour_map[31 * 8 + 7], 77);  // the one corner that uses position 38
   EXPECT_EQ(std::count(show.content.colour_map.begin(), show.content.colour_map.end(), 200), 255);
 
-  build_colour_map(show.content, show.ramp_list(),
+  build_colour_map(show.content, ramps,
                    8);  // position 18 colours the four corners of pattern 8
-  show.work_palette[18] = 5;
+  ramps[18] = 5;
   EXPECT_EQ(show.content.colour_map[0], 200);  // later changes of the ramp list do not follow
-  build_colour_map(show.content, show.ramp_list(), 8);
+  build_colour_map(show.content, ramps, 8);
   for (int corner : {0, 7, 31 * 8, 31 * 8 + 7}) EXPECT_EQ(show.content.colour_map[corner], 5);
   EXPECT_EQ(std::count(show.content.colour_map.begin(), show.content.colour_map.end(), 5), 4);
 
   // A pattern above 8 names no pattern: the map stays as it was.
   const GlyphColourMap before = show.content.colour_map;
-  show.work_palette.fill(9);
+  std::fill(ramps.begin(), ramps.end(), 9);
   for (std::uint16_t p : {9, 255, 9999, 65535}) {
-    build_colour_map(show.content, show.ramp_list(), p);
+    build_colour_map(show.content, ramps, p);
     EXPECT_EQ(show.content.colour_map, before) << p;
   }
 }

@@ -72,7 +72,7 @@ TEST(OpeningEffects, TheSlidesMoveEveryGlyphOnePixelPerStepTwoTickChangesApart) 
       shown.clear();
       write_start.clear();
       p.calls.clear();
-      run_opening_effect(*show, c.effect);
+      run_opening_effect(show->effect_context(), c.effect);
     });
 
     ASSERT_EQ(shown.size(), 8u);
@@ -107,11 +107,11 @@ TEST(OpeningEffects, TheSlidesMoveEveryGlyphOnePixelPerStepTwoTickChangesApart) 
     // The cells are never touched; the image lives in the first 8192 bytes of the composition
     // buffer's storage, and the rest of it is left alone.
     EXPECT_EQ(p.pc.vga().text_cells, cells);
-    EXPECT_TRUE(std::all_of(show->scroller.composition.begin(),
-                            show->scroller.composition.begin() + 8192,
-                            [](std::uint8_t b) { return b == 0; }));
-    EXPECT_TRUE(std::all_of(show->scroller.composition.begin() + 8192,
-                            show->scroller.composition.end(),
+    const auto image = show->char_generator_image();
+    const CompositionBuffer& storage = show->scroller.composition;
+    EXPECT_EQ(image.data(), storage.data());
+    EXPECT_TRUE(std::all_of(image.begin(), image.end(), [](std::uint8_t b) { return b == 0; }));
+    EXPECT_TRUE(std::all_of(storage.begin() + image.size(), storage.end(),
                             [](std::uint8_t b) { return b == 0x5A; }));
   }
 }
@@ -132,7 +132,7 @@ TEST(OpeningEffects, TheTextFadeTakes64StepsOfOneRefreshAndLeavesEveryEntryBlack
     start = p.pc.vga().dac;
     p.calls.clear();
     written.clear();
-    run_opening_effect(*show, 1);
+    run_opening_effect(show->effect_context(), 1);
   });
   ASSERT_EQ(written.size(), 64u);
   for (std::size_t k = 1; k <= 64; ++k) {
@@ -165,7 +165,7 @@ TEST(OpeningEffects, EveryEffectEndsWithThePlainMessageAndOthersLeaveTheScreenAl
     RecordingMachine m;
     show->video = &m;
     show->services = &m;
-    run_opening_effect(*show, c.n);
+    run_opening_effect(show->effect_context(), c.n);
     EXPECT_EQ(show->content.closing_message, shipped_message()) << c.n;
     EXPECT_EQ(!m.log.empty(), c.touches_screen) << c.n;
   }

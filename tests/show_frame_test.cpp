@@ -116,7 +116,7 @@ TEST(ShowFrame, ClearPictureSparesOnlyTheFadeToBlack) {
     auto show = builtin_show();
     const Palette palette = show->content.picture.palette;
     const auto pixels = show->content.picture.pixels;
-    clear_picture(*show, n);
+    clear_picture(show->content.picture, n);
     const bool untouched = show->content.picture.pixels == pixels;
     const bool cleared =
         std::all_of(show->content.picture.pixels.begin(), show->content.picture.pixels.end(),

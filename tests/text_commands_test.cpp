@@ -125,7 +125,7 @@ TEST(TextCommands, TheCornerThatTgLeavesShowsWhatAFadeLeftInTheRampList) {
   f.show->content.picture.palette[38] = 45;
   f.show->content.band.clip_right = 320;
   f.start();
-  fade_in_from_black(*f.show);
+  fade_in_from_black(f.show->effect_context());
   f.frames(2);
   expect_char(
       f, rows_in(1, 32, [](int row, int x) { return row - 1 + x == 38 ? 45 : 101 + row - 1 + x; }),
@@ -137,9 +137,9 @@ TEST(TextCommands, AFadeAfterTiLeavesTheColoursOfLaterGlyphs) {
   BandFixture f("[Ti,1,100]      A[END]");  // Ti and six blanks before the "A"
   f.show->content.band.clip_right = 320;
   f.start();
-  f.frames(2);                  // Ti, then a blank character
-  fade_in_from_black(*f.show);  // rewrites the WorkPalette from byte 0 on
-  f.frames(12);                 // "A" enters in frame 13 and stands in 312-319 after frame 14
+  f.frames(2);                                   // Ti, then a blank character
+  fade_in_from_black(f.show->effect_context());  // rewrites the WorkPalette from byte 0 on
+  f.frames(12);  // "A" enters in frame 13 and stands in 312-319 after frame 14
   expect_char(f, rows_in(9, 24, [](int row, int) { return 99 + row; }), "after the fade");
 }
 

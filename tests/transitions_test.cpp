@@ -92,7 +92,8 @@ TEST(Transitions, EachWipeCopiesInItsOrderAndStepsTheCyclingOncePerStep) {
     auto show = wipe_show();
     RecordingMachine m;
     show->video = &m;
-    run_picture_effect(*show, c.effect);
+    show->services = &m;
+    run_picture_effect(show->effect_context(), c.effect);
 
     std::vector<std::string> expected;
     for (int k = 0; k < c.steps; ++k) {
@@ -144,7 +145,7 @@ TEST(Transitions, AfterEachRefreshOfAWipeTheViewerSeesOneMoreStepAndTheCyclingMo
       p.set_graphics_mode();  // at show time 0, inside the retrace of power-on
       std::copy_n(p.pc.vga().dac.begin(), 3, colour0.begin());
       std::copy_n(p.pc.vga().dac.begin() + 3, 3, colour1.begin());
-      run_picture_effect(*show, c.effect);
+      run_picture_effect(show->effect_context(), c.effect);
       end = p.pc.now();
     });
     // Each step takes one refresh: the effect ends inside the retrace of its last cycling step.
@@ -166,7 +167,7 @@ TEST(Transitions, TheWholeCopyBlanksTheDisplayAndWaitsForNoRetrace) {
   };
   p.run(*show, [&] {
     p.set_graphics_mode();
-    run_picture_effect(*show, kWholeBlankedEffect);
+    run_picture_effect(show->effect_context(), kWholeBlankedEffect);
   });
   p.pc.idle_until(pc::retrace_start_ns(3));
   std::vector<std::string> calls;
@@ -184,10 +185,11 @@ TEST(Transitions, EveryClosingEffectButTheFadeToBlackLeavesTheScreenAtColourZero
     auto show = wipe_show();
     RecordingMachine m;
     show->video = &m;
+    show->services = &m;
     std::copy(show->content.picture.pixels.begin(), show->content.picture.pixels.end(),
               m.frame_buffer.begin());
-    clear_picture(*show, n);
-    run_picture_effect(*show, n);
+    clear_picture(show->content.picture, n);
+    run_picture_effect(show->effect_context(), n);
     EXPECT_TRUE(std::all_of(m.frame_buffer.begin(), m.frame_buffer.end(), [](std::uint8_t p) {
       return p == 0;
     })) << n;
@@ -203,7 +205,8 @@ std::vector<std::string> calls_of(std::int16_t n, bool entry) {
   show->services = &m;
   select_font(show->scroller, show->content, *show->video);
   m.log.clear();
-  entry ? run_entry_effect(*show, n) : run_picture_effect(*show, n);
+  entry ? run_entry_effect(show->effect_context(), n)
+        : run_picture_effect(show->effect_context(), n);
   return m.log;
 }
 
