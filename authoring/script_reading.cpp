@@ -165,8 +165,8 @@ ScriptReading read_as_the_show(const ShowContent& content, std::size_t text_size
     // Every call reads at least one byte, so one more call than the text has bytes leaves it.
     for (std::size_t call = 0; call <= text_size; ++call) {
       recorder.start_run(pass);
-      const ScriptChar next =
-          process_commands(*show, next_script_char(show->script_reader, show->content.script));
+      const ScriptChar next = process_commands(
+          show->command_context(), next_script_char(show->script_reader, show->content.script));
       if (recorder.past_text()) break;
       if (next.end) break;
       recorder.shown(show->script_reader.read_index);

@@ -27,8 +27,8 @@ struct EffectContext {
   WorkPalette& work_palette;
   // Where the opening slides keep their copy of the character generator.
   std::span<std::uint8_t, kCharGeneratorSize> char_generator_image;
-  VideoAdapter& video;
-  MachineServices& services;
+  VideoAdapter* video;
+  MachineServices* services;
   FrameStep frame_step;
 };
 

@@ -35,15 +35,15 @@ void fade_in_from_black(const EffectContext& effect) {
   const Picture& picture = effect.content.picture;
   // One transfer of 768 zeros; the tick handler never touches the DAC and runs only between
   // transfers. The picture goes in under the black DAC, without blanking and without a retrace.
-  effect.video.dac_write(0, kPaletteEntries, kBlackPalette);
-  effect.video.write_frame_buffer(0, picture.pixels);
+  effect.video->dac_write(0, kPaletteEntries, kBlackPalette);
+  effect.video->write_frame_buffer(0, picture.pixels);
   for (int step = 0; step < kFadeSteps; ++step)
-    fade_up_step(effect.work_palette, picture.palette, effect.video);
+    fade_up_step(effect.work_palette, picture.palette, *effect.video);
 }
 
 void fade_out_while_running(const EffectContext& effect) {
   for (int step = 1; step <= kFadeSteps; ++step) {
-    fade_down_step(effect.work_palette, effect.video);
+    fade_down_step(effect.work_palette, *effect.video);
     if (step < kFadeSteps) effect.frame_step();
   }
 }

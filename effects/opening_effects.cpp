@@ -37,10 +37,10 @@ template <typename Shift>
 void slide_glyphs(const EffectContext& effect, Shift shift) {
   const auto image = effect.char_generator_image;
   for (int step = 0; step < kSlideSteps; ++step) {
-    effect.video.read_char_generator(image);
+    effect.video->read_char_generator(image);
     for (std::uint8_t& b : image) b = shift(b);
-    delay_hundredths(effect.services, kSlidePause);
-    effect.video.write_char_generator(image);
+    delay_hundredths(*effect.services, kSlidePause);
+    effect.video->write_char_generator(image);
   }
 }
 
@@ -57,7 +57,7 @@ void keep_text_screen(const EffectContext& effect) {
 
 void fade_text_screen(const EffectContext& effect) {
   for (int step = 0; step < kTextFadeSteps; ++step)
-    fade_down_step(effect.work_palette, effect.video);
+    fade_down_step(effect.work_palette, *effect.video);
 }
 
 // Bit 7 is the leftmost pixel: toward bit 0 moves a glyph one pixel right, and the pixel column

@@ -32,11 +32,11 @@ void copy_row(const EffectContext& effect, int y, bool right_to_left) {
                        .subspan(static_cast<std::size_t>(y) * kScreenWidth, kScreenWidth);
   const std::size_t offset = static_cast<std::size_t>(y) * kScreenWidth;
   if (!right_to_left) {
-    effect.video.write_frame_buffer(offset, row);
+    effect.video->write_frame_buffer(offset, row);
     return;
   }
   for (std::size_t x = kScreenWidth; x-- > 0;)
-    effect.video.write_frame_buffer(offset + x, row.subspan(x, 1));
+    effect.video->write_frame_buffer(offset + x, row.subspan(x, 1));
 }
 
 // One column, or a pair of columns, pixel by pixel from row 0 down to row 199; in each row the
@@ -46,7 +46,7 @@ void copy_columns(const EffectContext& effect, std::span<const int> columns) {
   for (std::size_t y = 0; y < kScreenHeight; ++y) {
     for (const int x : columns) {
       const std::size_t offset = y * kScreenWidth + static_cast<std::size_t>(x);
-      effect.video.write_frame_buffer(offset, pixels.subspan(offset, 1));
+      effect.video->write_frame_buffer(offset, pixels.subspan(offset, 1));
     }
   }
 }
@@ -60,8 +60,8 @@ void run_wipe(const EffectContext& effect, const Wipe& wipe) {
     } else {
       copy_columns(effect, step_lines);
     }
-    cycle_palette_step(effect.content.cycle_slots, effect.video);
-    effect.video.wait_retrace();
+    cycle_palette_step(effect.content.cycle_slots, *effect.video);
+    effect.video->wait_retrace();
   }
 }
 
@@ -70,9 +70,9 @@ constexpr WipeLine kNone{0, 0};
 }  // namespace
 
 void copy_whole_blanked(const EffectContext& effect) {
-  effect.video.screen_off();
-  effect.video.write_frame_buffer(0, effect.content.picture.pixels);
-  effect.video.screen_on();
+  effect.video->screen_off();
+  effect.video->write_frame_buffer(0, effect.content.picture.pixels);
+  effect.video->screen_on();
 }
 
 void wipe_rows_upward(const EffectContext& effect) {

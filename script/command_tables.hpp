@@ -6,11 +6,11 @@
 #include <array>
 #include <span>
 
-#include "show/show.hpp"
+#include "script/command_context.hpp"
 
 namespace mode13 {
 
-using CommandOperation = void (*)(Show&);
+using CommandOperation = void (*)(const CommandContext&);
 
 struct CommandGroup {
   // The group's zero-ended command letters; null for group M, which has no command letter and

@@ -12,8 +12,8 @@ namespace {
 // The next character of the script, after the commands that stand before it. The end marker
 // shows as one blank column, and the script starts again.
 std::uint8_t next_shown_char(Show& show) {
-  const ScriptChar shown =
-      process_commands(show, next_script_char(show.script_reader, show.content.script));
+  const ScriptChar shown = process_commands(
+      show.command_context(), next_script_char(show.script_reader, show.content.script));
   if (!shown.end) return shown.c;
   rewind_script(show.script_reader);
   return ' ';

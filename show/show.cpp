@@ -13,7 +13,11 @@ void frame_of(void* show) {
 }  // namespace
 
 EffectContext Show::effect_context() {
-  return {content, work_palette, char_generator_image(), *video, *services, {&frame_of, this}};
+  return {content, work_palette, char_generator_image(), video, services, {&frame_of, this}};
+}
+
+CommandContext Show::command_context() {
+  return {content, script_reader, scroller, tune, ramp_list(), video, services};
 }
 
 }  // namespace mode13

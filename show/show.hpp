@@ -14,6 +14,7 @@
 #include "machine/machine_services.hpp"
 #include "machine/video_adapter.hpp"
 #include "music/tune_player.hpp"
+#include "script/command_context.hpp"
 #include "script/script_reader.hpp"
 #include "scroller/colour_map.hpp"
 #include "scroller/scroller.hpp"
@@ -47,8 +48,11 @@ struct Show {
   }
 
   // The parts of the show that the screen effects act on; the fade to black's frames are this
-  // show's run_frame. Needs both machine interfaces.
+  // show's run_frame.
   EffectContext effect_context();
+
+  // The parts of the show that the script's commands act on.
+  CommandContext command_context();
 };
 
 static_assert(std::tuple_size_v<WorkPalette> >= kRampListSize);

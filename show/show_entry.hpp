@@ -11,7 +11,7 @@ namespace mode13 {
 
 // The whole show: every phase below in order. It never returns; the process ends through
 // exit_process(0).
-[[noreturn]] void run_show(Show& show);
+void run_show(Show& show);
 
 // Opening: the opening effect on the text screen as the program finds it; it makes the closing
 // message readable, once per run.
@@ -37,7 +37,7 @@ void run_closing(Show& show);
 
 // Shutdown: the tick handler goes before the speaker is silenced, so that no tick can sound it
 // again; text mode, the closing message, one carriage return, and the process ends with 0.
-[[noreturn]] void run_shutdown(Show& show);
+void run_shutdown(Show& show);
 
 // All 256 DAC entries from the picture's palette, entry 0 first.
 void set_picture_palette(Show& show);

@@ -58,7 +58,8 @@ TEST(MusicCommand, MSwitchesTheTuneAndMTwoRestartsItAfterSilencingTheSpeaker) {
     p.run(*show, [&] {
       p.speaker_on();  // a note is sounding
       p.calls.clear();
-      shown = process_commands(*show, next_script_char(show->script_reader, show->content.script));
+      shown = process_commands(show->command_context(),
+                               next_script_char(show->script_reader, show->content.script));
     });
 
     EXPECT_EQ(shown.c, 'A') << c.command;

@@ -58,7 +58,9 @@ std::vector<std::string> reports(const std::string& script) {
   set_script(show->content, script);
   show->script_reader.observer = &log;
   for (int i = 0; i < 100; ++i)
-    if (process_commands(*show, next_script_char(show->script_reader, show->content.script)).end)
+    if (process_commands(show->command_context(),
+                         next_script_char(show->script_reader, show->content.script))
+            .end)
       break;
   return log.lines;
 }

@@ -21,8 +21,8 @@ using testing::set_script;
 std::string shown(Show& show, int count) {
   std::string out;
   for (int i = 0; i < count; ++i) {
-    const ScriptChar next =
-        process_commands(show, next_script_char(show.script_reader, show.content.script));
+    const ScriptChar next = process_commands(
+        show.command_context(), next_script_char(show.script_reader, show.content.script));
     if (next.end) {
       out += '|';
       rewind_script(show.script_reader);

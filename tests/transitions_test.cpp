@@ -92,7 +92,6 @@ TEST(Transitions, EachWipeCopiesInItsOrderAndStepsTheCyclingOncePerStep) {
     auto show = wipe_show();
     RecordingMachine m;
     show->video = &m;
-    show->services = &m;
     run_picture_effect(show->effect_context(), c.effect);
 
     std::vector<std::string> expected;
@@ -185,7 +184,6 @@ TEST(Transitions, EveryClosingEffectButTheFadeToBlackLeavesTheScreenAtColourZero
     auto show = wipe_show();
     RecordingMachine m;
     show->video = &m;
-    show->services = &m;
     std::copy(show->content.picture.pixels.begin(), show->content.picture.pixels.end(),
               m.frame_buffer.begin());
     clear_picture(show->content.picture, n);
