@@ -7,8 +7,8 @@
 #include "script/command_tables.hpp"
 #include "script/script_observer.hpp"
 #include "script/script_reader.hpp"
-#include "scroller/fonts.hpp"
 #include "show/show.hpp"
+#include "show/show_entry.hpp"
 
 namespace mode13::authoring {
 
@@ -156,8 +156,7 @@ ScriptReading read_as_the_show(const ShowContent& content, std::size_t text_size
   NullMachine machine;
   show->video = &machine;
   show->services = &machine;
-  select_font(show->scroller, show->content,
-              *show->video);  // as start-up does before the first frame
+  run_start_up(*show);  // the settings as the first frame finds them
 
   Recorder recorder(*show, text_size, out);
   show->script_reader.observer = &recorder;
