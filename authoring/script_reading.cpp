@@ -144,9 +144,7 @@ class Recorder final : public ScriptObserver {
 }  // namespace
 
 std::string command_name(std::size_t group, std::size_t command) {
-  std::string name(1, kGroupLetters[group]);
-  if (const char* letters = kCommandGroups[group].letters) name += letters[command];
-  return name;
+  return command_letters(group, command).data();
 }
 
 ScriptReading read_as_the_show(const ShowContent& content, std::size_t text_size) {

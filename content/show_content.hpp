@@ -60,6 +60,7 @@ inline constexpr std::size_t kSongMaxNotes = (kSongSize - kSongNotesOffset) / kN
 using Song = std::array<std::uint8_t, kSongSize>;
 
 inline constexpr int kFontCount = 8;
+inline constexpr int kHighestFont = kFontCount - 1;
 inline constexpr int kCustomFontSlots = 5;
 inline constexpr int kFirstCustomFont = 3;  // slot s serves font number s + 3
 inline constexpr std::size_t kCustomFontSlotSize = 4096;

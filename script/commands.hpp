@@ -1,45 +1,52 @@
 #pragma once
 
-// The script's commands, one operation each. An operation is entered when the next character to
-// be read is the first character of its first parameter; it reads its parameters with read_param,
-// in the order they stand, carries out its effect and returns without reading anything else.
+// The script's commands, one operation each; command_tables.hpp names each one's letters and
+// parameters. An operation is entered when the next character to be read is the first character
+// of its first parameter; it reads its parameters with read_param, in the order they stand,
+// carries out its effect and returns without reading anything else.
+
+#include <array>
+#include <cstdint>
 
 #include "script/command_context.hpp"
 
 namespace mode13 {
 
-// Group C: the palette-cycling slots.
-void cycle_slot_command(const CommandContext& command);   // Cc slot, first, last, mode, delay
-void cycle_delay_command(const CommandContext& command);  // Cs slot, delay
-void cycle_mode_command(const CommandContext& command);   // Cd slot, mode
-void cycle_first_command(const CommandContext& command);  // Cf slot, first
-void cycle_last_command(const CommandContext& command);   // Cl slot, last
+// Group C: the palette-cycling slots (cycle_commands.cpp).
+void cycle_slot_command(const CommandContext& command);
+void cycle_delay_command(const CommandContext& command);
+void cycle_mode_command(const CommandContext& command);
+void cycle_first_command(const CommandContext& command);
+void cycle_last_command(const CommandContext& command);
 
-// Group M: the tune.
-void music_command(const CommandContext& command);  // M v
+// Group M: the tune (music_command.cpp).
+void music_command(const CommandContext& command);
 
-// Group P: entries of the DAC.
-void dac_entry_command(const CommandContext& command);        // Pc index, red, green, blue
-void palette_restore_command(const CommandContext& command);  // Pr first, count
+// Group P: entries of the DAC (palette_commands.cpp).
+void dac_entry_command(const CommandContext& command);
+void palette_restore_command(const CommandContext& command);
 
-// Group T: the text and the band.
-void font_command(const CommandContext& command);    // Tf font number
-void height_command(const CommandContext& command);  // Td double height
-void speed_command(const CommandContext& command);   // Ts speed
-void colour_command(const CommandContext& command);  // Tc colour
-void ramp_command(const CommandContext& command);    // Ti pattern, start colour
-void ramp_colours_command(
-    const CommandContext& command);                  // Tg pattern, then ramp_sizes[pattern] colours
-void motion_command(const CommandContext& command);  // Tw band motion
-void clip_left_command(const CommandContext& command);    // Tl column
-void clip_right_command(const CommandContext& command);   // Tr column
-void band_top_command(const CommandContext& command);     // Tt row
-void band_bottom_command(const CommandContext& command);  // Tb row
-void mask_command(const CommandContext& command);         // Tm eight mask colours
-void glyph_top_command(const CommandContext& command);    // Tv row
+// Group T: the text and the band (font_commands.cpp, colour_commands.cpp, band_commands.cpp).
+void font_command(const CommandContext& command);
+void height_command(const CommandContext& command);
+void speed_command(const CommandContext& command);
+void colour_command(const CommandContext& command);
+void ramp_command(const CommandContext& command);
+void ramp_colours_command(const CommandContext& command);
+void motion_command(const CommandContext& command);
+void clip_left_command(const CommandContext& command);
+void clip_right_command(const CommandContext& command);
+void band_top_command(const CommandContext& command);
+void band_bottom_command(const CommandContext& command);
+void mask_command(const CommandContext& command);
+void glyph_top_command(const CommandContext& command);
 
-// Group S: the display and the pace of the show.
-void blank_command(const CommandContext& command);  // Sb on or off
-void wait_command(const CommandContext& command);   // Sw hundredths of a second
+// Ts n gives 2 x (n + 1) pixels a frame, with 6 replaced by 8: the three speeds that have a
+// shift width. A Ts value above 3 gives speed 8, as Ts 2 and 3 do.
+inline constexpr std::array<std::uint16_t, 4> kSpeedOfTs = {2, 4, 8, 8};
+
+// Group S: the display and the pace of the show (screen_commands.cpp).
+void blank_command(const CommandContext& command);
+void wait_command(const CommandContext& command);
 
 }  // namespace mode13

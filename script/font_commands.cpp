@@ -11,15 +11,6 @@
 
 namespace mode13 {
 
-namespace {
-
-// Ts n gives 2 x (n + 1) pixels a frame, with 6 replaced by 8: the three speeds that have a
-// shift width.
-constexpr std::uint16_t kSpeedOfTs[] = {2, 4, 8, 8};
-constexpr std::uint16_t kLastTs = std::size(kSpeedOfTs) - 1;
-
-}  // namespace
-
 // The font number is stored as given. select_font takes a number above 7 modulo 8, and a font
 // without glyphs (a zero selector for fonts 0-2) renders every character blank.
 void font_command(const CommandContext& command) {
@@ -35,6 +26,7 @@ void height_command(const CommandContext& command) {
 // A Ts value above 3 gives speed 8, as Ts 2 and 3 do: the formula would give speeds (10, 12, ...)
 // that have no shift width and would stop the text where it stands.
 void speed_command(const CommandContext& command) {
+  constexpr std::uint16_t kLastTs = kSpeedOfTs.size() - 1;
   const std::uint16_t n = read_param(command);
   command.content.scroll_speed = kSpeedOfTs[std::min(n, kLastTs)];
   select_font(command.scroller, command.content, *command.video);

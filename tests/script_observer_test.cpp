@@ -28,9 +28,8 @@ class ObserverLog final : public ScriptObserver {
 
   void command_started(std::uint16_t bracket, std::size_t group, std::size_t command,
                        std::uint16_t separator) override {
-    std::string name(1, kGroupLetters[group]);
-    if (const char* letters = kCommandGroups[group].letters) name += letters[command];
-    add(name + " at " + n(bracket) + ", separator " + n(separator));
+    add(std::string(command_letters(group, command).data()) + " at " + n(bracket) + ", separator " +
+        n(separator));
   }
   void param_read(std::uint16_t first, std::uint16_t end, std::uint16_t value) override {
     add("param " + n(first) + "-" + n(end) + " = " + n(value));
