@@ -12,6 +12,7 @@
 #include <string>
 
 #include "content/little_endian.hpp"
+#include "content/payload_fields.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13 {

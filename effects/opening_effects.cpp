@@ -19,7 +19,7 @@ constexpr OpeningEffect kOpeningEffects[] = {
     slide_glyphs_right,  // 2: glyphs slide right until they vanish
     slide_glyphs_left,   // 3: glyphs slide left until they vanish
 };
-constexpr std::int16_t kOpeningEffectCount = std::size(kOpeningEffects);
+static_assert(std::size(kOpeningEffects) == kHighestOpeningEffect + 1);
 
 constexpr int kTextFadeSteps = 64;
 constexpr int kSlideSteps = 8;             // one pixel column of the 8 per step
@@ -47,7 +47,7 @@ void slide_glyphs(const EffectContext& effect, Shift shift) {
 }  // namespace
 
 void run_opening_effect(const EffectContext& effect, std::int16_t n) {
-  kOpeningEffects[n >= 0 && n < kOpeningEffectCount ? n : 0](effect);
+  kOpeningEffects[n >= 0 && n <= kHighestOpeningEffect ? n : 0](effect);
   finish_opening(effect.content);
 }
 

@@ -6,6 +6,8 @@
 
 namespace mode13 {
 
+inline constexpr std::int16_t kHighestOpeningEffect = 3;
+
 // Runs opening effect n on the text screen as the program finds it, then the common ending that
 // makes the closing message readable (once per run). A selector outside 0-3 names no effect; it
 // runs effect 0, which leaves the screen as it is, so the message is still unscrambled and checked.

@@ -26,7 +26,7 @@ constexpr PictureEffect kPictureEffects[] = {
     fade_in_from_black,        // 9: fade in from black
     fade_out_while_running,    // 10: fade to black while the show goes on
 };
-static_assert(std::size(kPictureEffects) == kFadeToBlackEffect + 1);
+static_assert(std::size(kPictureEffects) == kHighestPictureEffect + 1);
 
 bool names_effect(std::int16_t n, std::int16_t last) {
   return n >= 0 && n <= last;
@@ -35,11 +35,11 @@ bool names_effect(std::int16_t n, std::int16_t last) {
 }  // namespace
 
 void run_picture_effect(const EffectContext& effect, std::int16_t n) {
-  kPictureEffects[names_effect(n, kFadeToBlackEffect) ? n : kWholeBlankedEffect](effect);
+  kPictureEffects[names_effect(n, kHighestPictureEffect) ? n : kWholeBlankedEffect](effect);
 }
 
 void run_entry_effect(const EffectContext& effect, std::int16_t n) {
-  run_picture_effect(effect, names_effect(n, kFadeToBlackEffect - 1) ? n : kWholeBlankedEffect);
+  run_picture_effect(effect, names_effect(n, kHighestEntryEffect) ? n : kWholeBlankedEffect);
 }
 
 void clear_picture(Picture& picture, std::int16_t n) {

@@ -7,8 +7,11 @@
 
 namespace mode13 {
 
+// Picture effects 0-10: 0-9 bring the picture in, 0-10 take it away.
 inline constexpr std::int16_t kWholeBlankedEffect = 0;
 inline constexpr std::int16_t kFadeToBlackEffect = 10;
+inline constexpr std::int16_t kHighestPictureEffect = kFadeToBlackEffect;
+inline constexpr std::int16_t kHighestEntryEffect = kFadeToBlackEffect - 1;
 
 // Runs picture effect n of the table of eleven and returns when it has finished. A selector
 // outside 0-10 names no effect; it runs effect 0, the whole picture copied behind a blanked
