@@ -1,6 +1,6 @@
 // show.toml's [scroller] and [band]: the text's font, speed and colours, and the band it moves in.
 
-#include "authoring/colour_map.hpp"
+#include "authoring/colour_map_forms.hpp"
 #include "authoring/setting_names.hpp"
 #include "authoring/settings_sections.hpp"
 #include "scroller/band.hpp"

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "authoring/colour_map.hpp"
+#include "authoring/colour_map_forms.hpp"
 #include "authoring/patches.hpp"
 #include "authoring/setting_names.hpp"
 #include "content/cp437.hpp"

@@ -22,8 +22,8 @@ constexpr OpeningEffect kOpeningEffects[] = {
 static_assert(std::size(kOpeningEffects) == kHighestOpeningEffect + 1);
 
 constexpr int kTextFadeSteps = 64;
-constexpr int kSlideSteps = 8;             // one pixel column of the 8 per step
-constexpr std::uint16_t kSlidePause = 10;  // hundredths: two tick changes
+constexpr int kSlideSteps = 8;                       // one pixel column of the 8 per step
+constexpr std::uint16_t kSlidePauseHundredths = 10;  // two tick changes
 
 // The common ending of every opening effect.
 void finish_opening(ShowContent& content) {
@@ -39,7 +39,7 @@ void slide_glyphs(const EffectContext& effect, Shift shift) {
   for (int step = 0; step < kSlideSteps; ++step) {
     effect.video->read_char_generator(image);
     for (std::uint8_t& b : image) b = shift(b);
-    delay_hundredths(*effect.services, kSlidePause);
+    delay_hundredths(*effect.services, kSlidePauseHundredths);
     effect.video->write_char_generator(image);
   }
 }

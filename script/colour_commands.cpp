@@ -5,7 +5,7 @@
 
 #include "script/command_params.hpp"
 #include "script/commands.hpp"
-#include "scroller/colour_map.hpp"
+#include "scroller/ramp_colours.hpp"
 
 namespace mode13 {
 

@@ -8,7 +8,7 @@
 #include "machine/video_adapter.hpp"
 #include "music/tune_player.hpp"
 #include "script/script_reader.hpp"
-#include "scroller/colour_map.hpp"
+#include "scroller/ramp_colours.hpp"
 #include "scroller/scroller.hpp"
 
 namespace mode13 {

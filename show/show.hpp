@@ -16,7 +16,7 @@
 #include "music/tune_player.hpp"
 #include "script/command_context.hpp"
 #include "script/script_reader.hpp"
-#include "scroller/colour_map.hpp"
+#include "scroller/ramp_colours.hpp"
 #include "scroller/scroller.hpp"
 
 namespace mode13 {

@@ -7,9 +7,9 @@
 #include <span>
 #include <string>
 
-#include "scroller/colour_map.hpp"
 #include "scroller/fonts.hpp"
 #include "scroller/glyph_column.hpp"
+#include "scroller/ramp_colours.hpp"
 #include "support/recording_machine.hpp"
 #include "support/show_fixture.hpp"
 

@@ -1,4 +1,4 @@
-#include "authoring/colour_map.hpp"
+#include "authoring/colour_map_forms.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,7 @@
 #pragma once
 
-// The scroller's glyph colour map as show.toml gives it: one colour, a colour ramp, or the map.
+// The forms in which show.toml gives the scroller's glyph colour map: one colour, a colour ramp,
+// or the whole map; and the simplest of them that gives a map.
 
 #include <cstdint>
 #include <optional>

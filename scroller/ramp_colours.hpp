@@ -1,5 +1,8 @@
 #pragma once
 
+// Glyph colours by place in the cell: the ramp list, and the colour map built from it through a
+// ramp pattern.
+
 #include <cstddef>
 #include <cstdint>
 #include <span>

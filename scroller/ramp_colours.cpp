@@ -1,4 +1,4 @@
-#include "scroller/colour_map.hpp"
+#include "scroller/ramp_colours.hpp"
 
 namespace mode13 {
 
