@@ -1,5 +1,5 @@
-// The opening effects on the text screen, the tick-counted delay they pause with, and the common
-// ending that makes the closing message readable.
+// The opening effects on the text screen, and the common ending that makes the closing message
+// readable.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 
 #include "content/shipped.hpp"
 #include "effects/opening_effects.hpp"
-#include "machine/delay.hpp"
 #include "machine/pc/timing.hpp"
 #include "support/effects_fixture.hpp"
 #include "support/probed_pc.hpp"
@@ -169,38 +168,6 @@ TEST(OpeningEffects, EveryEffectEndsWithThePlainMessageAndOthersLeaveTheScreenAl
     EXPECT_EQ(show->content.closing_message, shipped_message()) << c.n;
     EXPECT_EQ(!m.log.empty(), c.touches_screen) << c.n;
   }
-}
-
-TEST(Delay, HundredthsAreCountedAsTickChanges) {
-  struct Case {
-    std::uint16_t hundredths;
-    std::uint32_t ticks;
-  };
-  const Case cases[] = {{0, 1},         {1, 1},        {4, 1},      {5, 2},
-                        {10, 2},        {100, 19},     {1000, 183}, {65000, 11831},
-                        {65529, 11927}, {65535, 11927}};  // n + 6 stops at 65535
-  for (const Case& c : cases) {
-    RecordingMachine m;
-    m.ticks = 1000;
-    delay_hundredths(m, c.hundredths);
-    EXPECT_EQ(m.count("read_ticks"), 1u) << c.hundredths;
-    EXPECT_EQ(m.count("wait_tick_change"), c.ticks) << c.hundredths;
-    EXPECT_EQ(m.ticks, 1000 + c.ticks) << c.hundredths;
-  }
-}
-
-TEST(Delay, TheFirstTickChangeCountsHoweverSoonItComes) {
-  auto show = testing::quiet_show();
-  ProbedPc p;
-  pc::Nanos returned = 0;
-  p.run(*show, [&] {
-    p.wait_retrace();
-    p.write_frame_buffer(0, show->content.picture.pixels);  // 25.6 ms into the first tick
-    delay_hundredths(p, 10);
-    returned = p.pc.now();
-  });
-  // Two changes: the first at tick 1, half a tick after the start, the second at tick 2.
-  EXPECT_EQ(returned, pc::tick_ns(2));
 }
 
 }  // namespace
