@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <array>
 
+#include "scroller/ramp_colours.hpp"
+
 namespace mode13::authoring {
 
 GlyphColourMap ramp_colour_map(const ShowContent& content, const Ramp& ramp) {
-  std::array<std::uint8_t, kPaletteEntries * 3> ramp_list{};
-  const int size = content.ramp_sizes[ramp.pattern];
-  for (int k = 0; k <= size; ++k) ramp_list[k] = static_cast<std::uint8_t>(ramp.start + k);
-  GlyphColourMap map{};
-  const RampPattern& pattern = content.ramp_patterns[ramp.pattern];
-  for (std::size_t j = 0; j < map.size(); ++j) map[j] = ramp_list[pattern[j]];
-  return map;
+  std::array<std::uint8_t, kRampListSize> ramp_list{};
+  fill_ramp(ramp_list, content.ramp_sizes[ramp.pattern], ramp.start);
+  return pattern_colours(content.ramp_patterns[ramp.pattern], ramp_list);
 }
 
 std::optional<std::uint8_t> single_colour(const GlyphColourMap& map) {

@@ -15,15 +15,12 @@ void colour_command(const CommandContext& command) {
 
 // Positions 0 to ramp_sizes[p] become start, start + 1, ... (mod 256): every position any pattern
 // uses, and for patterns 0-3 one more. A pattern above 8 has no ramp size: the ramp list and the
-// colour map stay as they are. A ramp size is a byte, so at most 256 positions are written, well
-// inside the 768-byte WorkPalette.
+// colour map stay as they are.
 void ramp_command(const CommandContext& command) {
   const std::uint16_t pattern = read_param(command);
   const std::uint8_t start = read_byte_param(command);
   if (pattern >= kRampPatternCount) return;
-  const unsigned positions = command.content.ramp_sizes[pattern] + 1u;
-  for (unsigned k = 0; k < positions; ++k)
-    command.ramp_list[k] = static_cast<std::uint8_t>(start + k);
+  fill_ramp(command.ramp_list, command.content.ramp_sizes[pattern], start);
   build_colour_map(command.content, command.ramp_list, pattern);
 }
 
