@@ -7,11 +7,11 @@
 #include "content/show.hpp"
 #include "host/capture/ffmpeg_pipe.hpp"
 #include "host/capture/progress_bar.hpp"
-#include "host/output/atomic_file.hpp"
 #include "host/output/frame_files.hpp"
 #include "host/output/gif_recorder.hpp"
-#include "host/output/wav_writer.hpp"
 #include "host/realtime/stop_signals.hpp"
+#include "io/atomic_file.hpp"
+#include "io/wav_writer.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
 #include "machine/pc/vga/render.hpp"
@@ -88,7 +88,7 @@ struct Survey {
 };
 
 Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64_t png_frame,
-              StopSignals& signals, WavWriter* sound) {
+              StopSignals& signals, io::WavWriter* sound) {
   const pc::Nanos last_key =
       o.key_times.empty() ? 0 : *std::max_element(o.key_times.begin(), o.key_times.end());
   pc::Nanos limit = o.seconds             ? *o.seconds
@@ -195,10 +195,10 @@ std::vector<std::string> ffmpeg_arguments(const std::string& audio, const std::s
 
 void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
   if (!FfmpegPipe::available()) throw FfmpegMissing();
-  AtomicFile out(o.out_path);
+  io::AtomicFile out(o.out_path);
   // The sound first, beside the output: it is complete before the video starts.
-  AtomicFile audio(std::string(o.out_path).append(".wav"));
-  WavWriter wav(audio.stream(), pc::SpeakerSynth::kSampleRate);
+  io::AtomicFile audio(std::string(o.out_path).append(".wav"));
+  io::WavWriter wav(audio.stream(), pc::SpeakerSynth::kSampleRate);
   const Survey s = survey(content, o, 0, signals, &wav);
   wav.finish();
   std::fflush(audio.stream());
@@ -215,7 +215,7 @@ void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSigna
 }
 
 void record_gif(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
-  AtomicFile out(o.out_path);
+  io::AtomicFile out(o.out_path);
   const Survey s = survey(content, o, 0, signals, nullptr);
   GifRecorder gif(out.stream(), GifCanvas::for_recording(s.has_text, o.scale));
   // Every second refresh: odd frames, each shown for two refreshes from its own refresh's start.
@@ -227,8 +227,8 @@ void record_gif(const ShowContent& content, const RecordingOptions& o, StopSigna
 }
 
 void record_wav(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
-  AtomicFile out(o.out_path);
-  WavWriter wav(out.stream(), pc::SpeakerSynth::kSampleRate);
+  io::AtomicFile out(o.out_path);
+  io::WavWriter wav(out.stream(), pc::SpeakerSynth::kSampleRate);
   survey(content, o, 0, signals, &wav);
   wav.finish();
   out.commit();
@@ -248,7 +248,7 @@ void record_png(const ShowContent& content, const RecordingOptions& o, StopSigna
   if (!s.png)
     throw std::runtime_error(
         std::string("frame ").append(std::to_string(frame)).append(" was not reached"));
-  write_picture_png(o.out_path, *s.png, frame, o.scale);
+  write_screenshot_png(o.out_path, *s.png, frame, o.scale);
 }
 
 }  // namespace

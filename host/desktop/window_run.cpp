@@ -12,7 +12,6 @@
 #include "host/desktop/audio_out.hpp"
 #include "host/desktop/sdl_keys.hpp"
 #include "host/desktop/window.hpp"
-#include "host/output/atomic_file.hpp"
 #include "host/output/dated_file_name.hpp"
 #include "host/output/frame_files.hpp"
 #include "host/output/gif_recorder.hpp"
@@ -20,6 +19,7 @@
 #include "host/realtime/pacer.hpp"
 #include "host/realtime/stop_signals.hpp"
 #include "host/session/session.hpp"
+#include "io/atomic_file.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
 
@@ -172,7 +172,7 @@ class WindowHost final : public pc::PcHost {
   void save_picture() {
     try {
       const std::string path = dated_file_name("png");
-      write_picture_png(path, shown_, shown_frame_, 1);
+      write_screenshot_png(path, shown_, shown_frame_, 1);
       std::fprintf(stderr, "mode13: saved %s\n", path.c_str());
     } catch (const std::exception& e) {
       std::fprintf(stderr, "mode13: no picture saved: %s\n", e.what());
@@ -201,7 +201,7 @@ class WindowHost final : public pc::PcHost {
   struct Clip {
     explicit Clip(const std::string& path)
         : file(path), gif(file.stream(), GifCanvas::for_recording(true, 1)) {}
-    AtomicFile file;
+    io::AtomicFile file;
     GifRecorder gif;
   };
 

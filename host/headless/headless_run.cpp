@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "frame/show_entry.hpp"
-#include "host/output/atomic_file.hpp"
 #include "host/output/frame_files.hpp"
 #include "host/output/speaker_recording.hpp"
 #include "host/output/trace_writer.hpp"
+#include "io/atomic_file.hpp"
 #include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
@@ -28,8 +28,8 @@ class HeadlessHost final : public pc::PcHost {
     if (!options_.dump_frames.contains(frame)) return;
     if (!options_.dump_dir.empty()) {
       const auto bytes = frame_dump(screen);
-      write_file_atomically(frame_file_name(options_.dump_dir, frame, "bin"), bytes.data(),
-                            bytes.size());
+      io::write_file_atomically(frame_file_name(options_.dump_dir, frame, "bin"), bytes.data(),
+                                bytes.size());
     }
     if (!options_.png_dir.empty())
       write_frame_png(frame_file_name(options_.png_dir, frame, "png"), screen, frame);
