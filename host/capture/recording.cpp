@@ -130,7 +130,7 @@ class CaptureHost final : public QuietHost {
       : QuietHost(signals),
         last_frame_(last_frame),
         take_(std::move(take)),
-        progress_(last_frame, 125875.0 / 1796.0) {}
+        progress_(last_frame, pc::kRefreshRate.hz()) {}
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
     if (frame > last_frame_) return;
     take_(frame, screen);
@@ -177,15 +177,18 @@ std::vector<std::string> ffmpeg_arguments(const std::string& audio, const std::s
   std::string size = std::to_string(kVideoWidth);
   size += 'x';
   size += std::to_string(kPipedHeight);
+  std::string rate = std::to_string(pc::kRefreshRate.num);
+  rate += '/';
+  rate += std::to_string(pc::kRefreshRate.den);
   std::string scale = "scale=";
   scale += std::to_string(kVideoWidth);
   scale += ':';
   scale += std::to_string(kVideoHeight);
   scale += ":flags=neighbor";
   return {"-hide_banner", "-loglevel", "error", "-y",
-          // The picture: raw RGB at exactly 125875/1796 frames a second (70.0863).
-          "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate",
-          "125875/1796", "-i", "pipe:0",
+          // The picture: raw RGB at exactly the refresh rate.
+          "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", rate, "-i",
+          "pipe:0",
           // The sound: the speaker's WAV.
           "-i", audio, "-map", "0:v", "-map", "1:a",
           // Rows tripled, H.264 in yuv420p for players' sake, AAC sound.
