@@ -39,8 +39,7 @@ using mode13::fontconv::kDrawnGlyphs;
 constexpr const char* kDefaultFontDir = "/usr/share/consolefonts";
 constexpr const char* kPackage = "console-setup-linux";
 constexpr const char* kBuildCommand =
-    "g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -I. tools/fontconv/main.cpp content/cp437.cpp "
-    "-lz -o /tmp/fontconv";
+    "cmake --preset release && cmake --build --preset release --target fontconv";
 
 // Where each height comes from, best first.
 //
@@ -403,7 +402,7 @@ std::string generate(const std::vector<BuiltFont>& built, const std::filesystem:
        "//   "
     << kBuildCommand
     << "\n"
-       "//   /tmp/fontconv machine/pc/bios_fonts_data.cpp\n"
+       "//   build/release/bin/fontconv machine/pc/bios_fonts_data.cpp\n"
        "// clang-format on\n"
        "//\n";
   wrap_comment(o, "", "",
