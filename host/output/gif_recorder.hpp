@@ -30,6 +30,12 @@ class GifRecorder {
   // Refresh `frame`, shown from show time t until the next frame's time.
   void add(const pc::VgaState& vga, std::uint64_t frame, pc::Nanos t);
 
+  // Refresh `frame` of a run, as recordings take them: every second refresh (the odd ones), each
+  // shown for two refreshes from the start of its own.
+  void take_refresh(std::uint64_t frame, const pc::VgaState& vga) {
+    if (frame % 2 == 1) add(vga, frame, pc::retrace_start_ns(frame - 1));
+  }
+
   // The last frame lasts until show time `end`; then the GIF is complete. Throws
   // std::runtime_error when the encoder fails.
   void finish(pc::Nanos end) { gif_.finish(end); }
