@@ -9,7 +9,7 @@
 #include <exception>
 #include "content/show.hpp"
 
-#include "host/realtime/interactive_run.hpp"
+#include "host/viewer/run_for_viewer.hpp"
 
 namespace {
 
