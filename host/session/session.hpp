@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/output/atomic_file.hpp"
 #include "host/output/trace_writer.hpp"
+#include "io/atomic_file.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/vga_state.hpp"
@@ -48,7 +48,7 @@ class Session {
 
  private:
   const SessionOptions& options_;
-  std::unique_ptr<AtomicFile> trace_file_;
+  std::unique_ptr<io::AtomicFile> trace_file_;
   std::unique_ptr<TraceWriter> trace_;
 };
 

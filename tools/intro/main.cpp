@@ -8,7 +8,7 @@
 #include <exception>
 
 #include "content/content_image.hpp"
-#include "host/realtime/interactive_run.hpp"
+#include "host/viewer/run_for_viewer.hpp"
 #include "show/show.hpp"
 
 namespace {

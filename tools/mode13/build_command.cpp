@@ -1,13 +1,13 @@
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "content/content_image.hpp"
-#include "host/output/atomic_file.hpp"
+#include "io/atomic_file.hpp"
+#include "io/whole_file.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/mode13/command_args.hpp"
 #include "tools/mode13/folder_commands.hpp"
@@ -42,12 +42,11 @@ fs::path player_path() {
 }
 
 std::vector<std::uint8_t> read_program(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes;
-  if (in) bytes.assign(std::istreambuf_iterator<char>(in), {});
-  if (!in || in.bad() || bytes.empty())
+  std::string why;
+  std::optional<std::vector<std::uint8_t>> bytes = io::read_whole_file(path, why);
+  if (!bytes || bytes->empty())
     throw std::runtime_error(path.string() + ": cannot read the player");
-  return bytes;
+  return std::move(*bytes);
 }
 
 void write_intro(const std::string& out, const ContentImage& image) {
@@ -57,7 +56,7 @@ void write_intro(const std::string& out, const ContentImage& image) {
   if (!offset)
     throw std::runtime_error(player.string() + ": the player holds no content image to replace");
   std::copy(image.begin(), image.end(), program.begin() + static_cast<std::ptrdiff_t>(*offset));
-  host::AtomicFile file(out);
+  io::AtomicFile file(out);
   if (std::fwrite(program.data(), 1, program.size(), file.stream()) != program.size())
     throw std::runtime_error(out + ": cannot write");
   file.set_mode(kProgramMode);
@@ -75,7 +74,7 @@ int build(const CommandArgs& args) {
   const ContentImage image = write_image(*content);
   const bool show_file = fs::path(args.output).extension() == ".show";
   if (show_file)
-    host::write_file_atomically(args.output, image.data(), image.size());
+    io::write_file_atomically(args.output, image.data(), image.size());
   else
     write_intro(args.output, image);
   std::fprintf(stderr, "mode13 build: wrote %s (%s)\n", args.output.c_str(),

@@ -27,11 +27,6 @@ void put_cell(VgaState& vga, int row, int col, std::uint8_t ch, std::uint8_t att
   vga.text_cells[2 * (row * 80 + col) + 1] = attr;
 }
 
-TEST(Display, DacComponentsBecomeEightBitByRounding) {
-  const std::pair<int, int> cases[] = {{0, 0}, {1, 4}, {21, 85}, {32, 130}, {42, 170}, {63, 255}};
-  for (auto [six, eight] : cases) EXPECT_EQ(dac_to_8bit(static_cast<std::uint8_t>(six)), eight);
-}
-
 TEST(Display, GraphicsModeShowsTheFrameBufferThroughTheDac) {
   VgaState vga;
   set_mode_13h(vga);

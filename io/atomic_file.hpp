@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-namespace mode13::host {
+namespace mode13::io {
 
 // An output file written under a temporary name beside its final path and renamed only when it is
 // complete, so that an error never leaves a half-written file behind.
@@ -36,4 +36,4 @@ class AtomicFile {
 // Writes `size` bytes to `path` through an AtomicFile.
 void write_file_atomically(const std::string& path, const void* data, std::size_t size);
 
-}  // namespace mode13::host
+}  // namespace mode13::io

@@ -1,4 +1,4 @@
-#include "host/output/atomic_file.hpp"
+#include "io/atomic_file.hpp"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-namespace mode13::host {
+namespace mode13::io {
 
 namespace {
 
@@ -74,4 +74,4 @@ void write_file_atomically(const std::string& path, const void* data, std::size_
   file.commit();
 }
 
-}  // namespace mode13::host
+}  // namespace mode13::io

@@ -1,4 +1,4 @@
-#include "host/realtime/stop_signals.hpp"
+#include "host/native/stop_signals.hpp"
 
 #include <sys/signalfd.h>
 #include <unistd.h>
@@ -20,7 +20,7 @@ StopSignals::~StopSignals() {
   pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
 }
 
-StopSignals::Pending StopSignals::poll() {
+StopSignals::Pending StopSignals::take() {
   Pending pending;
   signalfd_siginfo info;
   while (fd_ >= 0 && read(fd_, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
@@ -30,6 +30,12 @@ StopSignals::Pending StopSignals::poll() {
       pending.stop = static_cast<int>(info.ssi_signo);
   }
   return pending;
+}
+
+void StopSignals::poll(DriverControl& control) {
+  const Pending pending = take();
+  if (pending.stop) control.stop(signal_status(pending.stop));
+  if (pending.resized && on_resize_) on_resize_();
 }
 
 }  // namespace mode13::host

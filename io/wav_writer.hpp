@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace mode13::host {
+namespace mode13::io {
 
 class WavWriter {
  public:
@@ -34,4 +34,4 @@ class WavWriter {
   std::vector<std::uint8_t> bytes_;  // the samples of one append, little-endian
 };
 
-}  // namespace mode13::host
+}  // namespace mode13::io

@@ -1,4 +1,4 @@
-#include "host/output/png_writer.hpp"
+#include "io/png_writer.hpp"
 
 #include <png.h>
 
@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/output/atomic_file.hpp"
+#include "io/atomic_file.hpp"
 
-namespace mode13::host {
+namespace mode13::io {
 
 namespace {
 
@@ -66,4 +66,4 @@ void write_png_rgb(const std::string& path, int width, int height,
             static_cast<std::size_t>(width) * 3, nullptr, aspect);
 }
 
-}  // namespace mode13::host
+}  // namespace mode13::io

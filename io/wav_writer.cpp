@@ -1,10 +1,10 @@
-#include "host/output/wav_writer.hpp"
+#include "io/wav_writer.hpp"
 
 #include <algorithm>
 #include <array>
 #include <stdexcept>
 
-namespace mode13::host {
+namespace mode13::io {
 
 namespace {
 
@@ -77,4 +77,4 @@ void WavWriter::finish() {
   std::fseek(file_, 0, SEEK_END);
 }
 
-}  // namespace mode13::host
+}  // namespace mode13::io

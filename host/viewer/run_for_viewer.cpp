@@ -1,10 +1,13 @@
+#include "host/viewer/run_for_viewer.hpp"
+
 #include <cstdio>
 
-#include "host/realtime/interactive_run.hpp"
+#include "host/desktop/window_run.hpp"
+#include "host/terminal/terminal_run.hpp"
 
 namespace mode13::host {
 
-int run_for_viewer(Show& show, const InteractiveOptions& options, const char* program) {
+int run_for_viewer(Show& show, const SessionOptions& options, const char* program) {
   try {
     return run_in_window(show, options);
   } catch (const HostUnavailable& e) {
