@@ -21,8 +21,8 @@ namespace mode13 {
 
 using CommandOperation = void (*)(const CommandContext&);
 
-// The highest value a parameter can have: read_param gives at most 9999, and a field at most
-// 65535; a range that ends here sets no upper limit.
+// The top of a range that sets no upper limit: a parameter's value is at most 9999, a 16-bit
+// field's at most 65535.
 inline constexpr std::uint16_t kAnyValue = 0xFFFF;
 
 struct ParamInfo {
@@ -45,6 +45,7 @@ struct CommandInfo {
   std::string_view limits = {};  // a limit between values, beyond each parameter's own range
   std::string_view does;
 
+  // The parameter read i-th (from 0): past the named ones, the last one named.
   constexpr const ParamInfo& param(std::size_t i) const {
     std::size_t at = i < params.size() ? i : params.size() - 1;
     while (at > 0 && params[at].name.empty()) --at;
@@ -286,15 +287,18 @@ inline constexpr std::array<CommandGroup, kCommandGroupCount> kCommandGroups = {
 
 namespace command_rows {
 
-// Each dispatch group holds its rows' operations, and only group M goes without letters.
+// Each dispatch group holds its rows' letters and operations in their order. Group M's null
+// letters are not compared here: the sanitizer builds let no constant expression compare an
+// address with null.
 constexpr bool dispatch_follows_rows() {
   for (std::size_t g = 0; g < kCommandGroupCount; ++g) {
-    const bool lettered = kCommandGroups[g].letters != nullptr;
-    if (kCommandGroups[g].operations.size() != kCommandVocabulary[g].commands.size()) return false;
-    for (std::size_t i = 0; i < kCommandVocabulary[g].commands.size(); ++i) {
-      const CommandInfo& c = kCommandVocabulary[g].commands[i];
-      if ((c.letter != 0) != lettered || kCommandGroups[g].operations[i] != c.operation)
-        return false;
+    const auto rows = kCommandVocabulary[g].commands;
+    if (kCommandGroups[g].operations.size() != rows.size()) return false;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (kCommandGroups[g].operations[i] != rows[i].operation) return false;
+      const bool lettered = rows[0].letter != 0;
+      if (lettered && kCommandGroups[g].letters[i] != rows[i].letter) return false;
+      if (!lettered && rows.size() != 1) return false;
     }
   }
   return true;
