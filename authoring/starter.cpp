@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "authoring/colour_map.hpp"
+#include "authoring/colour_map_forms.hpp"
 #include "authoring/folder_files.hpp"
 #include "authoring/new_folder.hpp"
 #include "authoring/show_folder.hpp"

@@ -4,7 +4,6 @@
 #include <csignal>
 #include <memory>
 
-#include "content/show.hpp"
 #include "host/capture/ffmpeg_pipe.hpp"
 #include "host/capture/progress_bar.hpp"
 #include "host/native/stop_signals.hpp"
@@ -15,6 +14,7 @@
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
 #include "machine/pc/vga/render.hpp"
+#include "show/show.hpp"
 
 namespace mode13::host {
 

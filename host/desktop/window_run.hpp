@@ -2,10 +2,10 @@
 
 // The show in a desktop window with sound, paced by the real clock.
 
-#include "content/show.hpp"
 #include "host/realtime/driver_parts.hpp"
 #include "host/realtime/host_unavailable.hpp"
 #include "host/session/session.hpp"
+#include "show/show.hpp"
 
 namespace mode13::host {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "frame/show_entry.hpp"
 #include "host/output/frame_files.hpp"
 #include "host/output/speaker_recording.hpp"
 #include "host/output/trace_writer.hpp"
 #include "io/atomic_file.hpp"
 #include "machine/pc/software_pc.hpp"
+#include "show/show_entry.hpp"
 
 namespace mode13::host {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "content/show.hpp"
 #include "host/headless/frame_list.hpp"
 #include "host/session/session.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/vga_state.hpp"
+#include "show/show.hpp"
 
 namespace mode13::host {
 

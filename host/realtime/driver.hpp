@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "content/show.hpp"
 #include "host/realtime/driver_parts.hpp"
 #include "host/realtime/pacer.hpp"
 #include "host/session/session.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
+#include "show/show.hpp"
 
 namespace mode13::host {
 

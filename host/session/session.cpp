@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "frame/show_entry.hpp"
+#include "show/show_entry.hpp"
 
 namespace mode13::host {
 

@@ -2,9 +2,9 @@
 
 // The show in the controlling terminal, paced by the real clock.
 
-#include "content/show.hpp"
 #include "host/realtime/host_unavailable.hpp"
 #include "host/session/session.hpp"
+#include "show/show.hpp"
 
 namespace mode13::host {
 

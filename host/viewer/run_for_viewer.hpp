@@ -2,8 +2,8 @@
 
 // A viewer's host: the window, or the terminal when there is no display.
 
-#include "content/show.hpp"
 #include "host/session/session.hpp"
+#include "show/show.hpp"
 
 namespace mode13::host {
 

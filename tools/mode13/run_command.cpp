@@ -8,11 +8,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "content/show.hpp"
 #include "host/desktop/window_run.hpp"
 #include "host/headless/headless_run.hpp"
 #include "host/terminal/terminal_run.hpp"
 #include "host/viewer/run_for_viewer.hpp"
+#include "show/show.hpp"
 #include "tools/common/arg_reader.hpp"
 #include "tools/common/folder_watch.hpp"
 #include "tools/common/output_paths.hpp"
