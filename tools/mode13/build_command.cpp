@@ -11,6 +11,7 @@
 #include "tools/common/show_source.hpp"
 #include "tools/mode13/command_args.hpp"
 #include "tools/mode13/folder_commands.hpp"
+#include "tools/mode13/web_page.hpp"
 
 namespace mode13::tools {
 
@@ -22,22 +23,28 @@ constexpr const char* kBuildUsage = R"(usage: mode13 build SOURCE -o OUT
 
 Makes the show SOURCE (a show folder, a .show image, a built intro, or 'builtin') into OUT:
   OUT ending in .show   the content image
+  OUT ending in .html   a web page that plays the show in a browser, opened from the disk too
   any other OUT         a standalone intro: a copy of the player with the show inside,
                         which plays exactly as 'mode13 run SOURCE' does
-Nothing is written when SOURCE has an error. The player is the program 'intro' beside mode13.
+Nothing is written when SOURCE has an error. The player is the program 'intro' beside mode13,
+the web player the page 'intro.html' beside it.
 )";
 
 constexpr unsigned kProgramMode = 0755;
 
-// The player that a standalone intro is copied from: `intro` in the folder of this program.
-fs::path player_path() {
+constexpr const char* kWebPlayerHint =
+    "; the web player is built where emscripten is installed (scripts/install-deps, then make)";
+
+// The player that an output is copied from, in the folder of this program: `intro`, or the web
+// player's page `intro.html` (`hint` says where that comes from).
+fs::path player_path(const std::string& name, const char* hint = "") {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) throw std::runtime_error("cannot find this program's own folder (/proc/self/exe)");
-  const fs::path player = self.parent_path() / "intro";
+  const fs::path player = self.parent_path() / name;
   if (!fs::is_regular_file(player, ec))
-    throw std::runtime_error("cannot find the player: there is no program 'intro' beside " +
-                             self.string() + " (looked for " + player.string() + ")");
+    throw std::runtime_error("cannot find the player: there is no '" + name + "' beside " +
+                             self.string() + " (looked for " + player.string() + ")" + hint);
   return player;
 }
 
@@ -50,7 +57,7 @@ std::vector<std::uint8_t> read_program(const fs::path& path) {
 }
 
 void write_intro(const std::string& out, const ContentImage& image) {
-  const fs::path player = player_path();
+  const fs::path player = player_path("intro");
   std::vector<std::uint8_t> program = read_program(player);
   const auto offset = find_embedded_image(program);
   if (!offset)
@@ -72,6 +79,12 @@ int build(const CommandArgs& args) {
   if (fs::is_directory(args.output, ec))
     throw std::runtime_error(args.output + ": is a folder; give the name of the file to write");
   const ContentImage image = write_image(*content);
+  if (fs::path(args.output).extension() == ".html") {
+    write_web_page(args.output, player_path("intro.html", kWebPlayerHint), image,
+                   show_title(args.input));
+    std::fprintf(stderr, "mode13 build: wrote %s (a web page)\n", args.output.c_str());
+    return 0;
+  }
   const bool show_file = fs::path(args.output).extension() == ".show";
   if (show_file)
     io::write_file_atomically(args.output, image.data(), image.size());
