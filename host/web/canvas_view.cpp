@@ -2,9 +2,13 @@
 
 #include <emscripten.h>
 
-// The page puts width x height RGBA pixels on its canvas, sized to the picture's mode.
-EM_JS(void, mode13_page_draw, (const std::uint8_t* rgba, int width, int height),
-      { Module.page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height); });
+// The page puts refresh `frame`, width x height RGBA pixels, on its canvas, sized to the
+// picture's mode.
+// clang-format off
+EM_JS(void, mode13_page_draw, (const std::uint8_t* rgba, int width, int height, double frame), {
+  Module.page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, frame);
+});
+// clang-format on
 
 namespace mode13::host {
 
@@ -24,7 +28,7 @@ void CanvasView::present() {
     rgba_[4 * i + 2] = image_.rgb[3 * i + 2];
     rgba_[4 * i + 3] = 0xFF;
   }
-  mode13_page_draw(rgba_.data(), image_.width, image_.height);
+  mode13_page_draw(rgba_.data(), image_.width, image_.height, static_cast<double>(shown_.frame()));
   drawn_ = true;
 }
 
