@@ -1,6 +1,7 @@
 /* The DOS player as an MZ executable: a 32-byte header, then the image that DOS loads at CS:0000.
  * The image is linked at offset 0; the header has no relocations, since the code never names a
- * segment of its own, and asks for no memory beyond the image.
+ * segment of its own. It needs no memory beyond the image and takes what DOS gives, as DOS
+ * linkers write it (a maximum of 0 as well would have DOS load the program at the top of memory).
  *
  * Compiled code addresses memory through 32-bit offsets, but clang's 16-bit code reaches a global
  * by its absolute address with a 16-bit displacement, and the linker truncates what does not fit
@@ -28,7 +29,7 @@ SECTIONS
     SHORT(0)
     SHORT(MZ_HEADER_SIZE / 16)
     SHORT(0)
-    SHORT(0)
+    SHORT(0xFFFF)
     SHORT(0)
     SHORT(__stack_top)
     SHORT(0)
@@ -40,7 +41,7 @@ SECTIONS
   }
 
   .text 0 : AT(MZ_HEADER_SIZE) {
-    *(.text.entry)
+    KEEP(*(.text.entry))
     *(.text .text.*)
   }
   .rodata : {

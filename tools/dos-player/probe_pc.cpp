@@ -31,6 +31,13 @@ void write_file(const char* name, std::span<const std::uint8_t> bytes) {
   file.write(bytes);
 }
 
+void keep_fewest(std::uint32_t polls, std::uint32_t frame, std::uint32_t& fewest,
+                 std::uint32_t& at_frame) {
+  if (polls >= fewest) return;
+  fewest = polls;
+  at_frame = frame;
+}
+
 template <typename T>
 std::span<const std::uint8_t> bytes_of(const T& value, std::size_t count = 1) {
   return {reinterpret_cast<const std::uint8_t*>(&value), sizeof(T) * count};
@@ -41,6 +48,8 @@ std::span<const std::uint8_t> bytes_of(const T& value, std::size_t count = 1) {
 ProbePc::ProbePc(ProbeRecord& record) : record_(record) {
   record_.event_count = 0;
   stats_.fewest_spare_polls = ~std::uint32_t{0};
+  stats_.fewest_before_copy = ~std::uint32_t{0};
+  stats_.fewest_before_cycling = ~std::uint32_t{0};
   read_command_line();
 }
 
@@ -79,25 +88,30 @@ void ProbePc::set_graphics_mode() {
 
 void ProbePc::wait_retrace() {
   DosPc::wait_retrace();
-  frame_spare_polls_ += last_retrace_polls();
+  if (frame_wait_count_ < frame_waits_.size())
+    frame_waits_[frame_wait_count_] = last_retrace_polls();
+  ++frame_wait_count_;
 }
 
 // Poll n comes right after frame n. A frame right after a dump is left out of the pace: the dump
-// took part of its time.
+// took part of its time; and so is one that did not wait twice (a pause in the script).
 bool ProbePc::key_available() {
   const std::uint32_t frame = ++polls_;
   const bool after_dump = next_dump_ > 0 && dump_frames_[next_dump_ - 1] == frame - 1;
   if (frame == 1) {
     first_frame_ticks_ = read_ticks();
-  } else if (!after_dump) {
+  } else if (!after_dump && frame_wait_count_ == 2) {
     ++stats_.frames;
     stats_.ticks = read_ticks() - first_frame_ticks_;
-    stats_.total_spare_polls += frame_spare_polls_;
-    if (frame_spare_polls_ < stats_.fewest_spare_polls) {
-      stats_.fewest_spare_polls = frame_spare_polls_;
-      stats_.busiest_frame = frame;
-    }
+    const std::uint32_t spare = frame_waits_[0] + frame_waits_[1];
+    stats_.total_spare_polls += spare;
+    keep_fewest(spare, frame, stats_.fewest_spare_polls, stats_.busiest_frame);
+    keep_fewest(frame_waits_[1], frame, stats_.fewest_before_copy,
+                stats_.frame_of_fewest_before_copy);
+    keep_fewest(frame_waits_[0], frame, stats_.fewest_before_cycling,
+                stats_.frame_of_fewest_before_cycling);
   }
+  frame_wait_count_ = 0;
   if (next_dump_ < dump_count_ && dump_frames_[next_dump_] == frame) {
     dump_frame(frame);
     if (++next_dump_ == dump_count_) {
@@ -107,7 +121,6 @@ bool ProbePc::key_available() {
       dos_int16(&r);
     }
   }
-  frame_spare_polls_ = 0;
   return DosPc::key_available();
 }
 
@@ -140,9 +153,8 @@ void ProbePc::note(SpeakerEvent::Kind kind, std::uint16_t divisor) {
 // The show installs its handler once and restores the previous one, none, at the end.
 TickHandler ProbePc::install_tick_handler(TickHandler handler) {
   show_handler_ = handler;
-  const TickHandler previous = DosPc::install_tick_handler({&on_tick, this});
-  note(SpeakerEvent::handler_installed);
-  return previous;
+  note(SpeakerEvent::handler_installed);  // first: from here on the handler may run
+  return DosPc::install_tick_handler({&on_tick, this});
 }
 
 void ProbePc::restore_tick_handler(TickHandler previous) {
@@ -169,7 +181,6 @@ void ProbePc::write_files() {
   write_file("SPEAKER.LOG", bytes_of(record_.events[0], record_.event_count));
   DosFile fonts("FONTS.BIN");
   for (const std::uint8_t selector : {3, 2, 6}) fonts.write(rom_font(selector));
-  if (stats_.fewest_spare_polls == ~std::uint32_t{0}) stats_.fewest_spare_polls = 0;
   write_file("STATS.BIN", bytes_of(stats_));
 }
 

@@ -18,35 +18,9 @@
 #include <cstdint>
 
 #include "machine/dos/dos_pc.hpp"
+#include "tools/dos-player/probe_files.hpp"
 
 namespace mode13::dos {
-
-// One line of SPEAKER.LOG, 8 bytes little-endian.
-struct SpeakerEvent {
-  enum Kind : std::uint8_t {
-    set_divisor = 1,
-    on = 2,
-    off = 3,
-    handler_installed = 4,
-    handler_restored = 5
-  };
-  std::uint32_t ticks;        // the BIOS tick count (0040:006Ch) at the change
-  std::uint8_t kind;          // a Kind
-  std::uint8_t from_handler;  // 1 when the tick handler made the change
-  std::uint16_t divisor;      // for set_divisor: the count programmed
-};
-static_assert(sizeof(SpeakerEvent) == 8);
-
-// STATS.BIN, 32-bit words little-endian. A frame's spare polls are the reads of port 3DAh that its
-// retrace waits made, from one keyboard poll to the next.
-struct PaceStats {
-  std::uint32_t idle_refresh_polls;  // reads of 3DAh in one refresh with nothing else to do
-  std::uint32_t frames;              // main-loop frames from the second to the last
-  std::uint32_t ticks;               // BIOS ticks over those frames
-  std::uint32_t total_spare_polls;   // over those frames
-  std::uint32_t fewest_spare_polls;  // in the busiest of them
-  std::uint32_t busiest_frame;       // its number
-};
 
 // What the variant keeps for its files; far too large for the stack, so the player holds it.
 struct ProbeRecord {
@@ -86,7 +60,8 @@ class ProbePc final : public DosPc {
   TickHandler show_handler_;
   bool in_handler_ = false;
   std::uint32_t polls_ = 0;
-  std::uint32_t frame_spare_polls_ = 0;
+  std::array<std::uint32_t, 2> frame_waits_{};  // polls of this frame's first two waits
+  std::size_t frame_wait_count_ = 0;
   std::uint32_t first_frame_ticks_ = 0;
   PaceStats stats_{};
 };
