@@ -12,7 +12,7 @@ namespace mode13::authoring {
 
 // picture.png: 320x200 indexed, the palette as 8-bit components (round(c x 255 / 63); a value
 // above 63, outside the adapter's range, is written as 255).
-void write_picture_png(const std::filesystem::path& path, const Picture& picture);
+void write_picture_file(const std::filesystem::path& path, const Picture& picture);
 
 void write_text_file(const std::filesystem::path& path, std::string_view text);
 void write_binary_file(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);

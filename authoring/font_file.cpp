@@ -1,26 +1,12 @@
 #include "authoring/font_file.hpp"
 
-#include <algorithm>
-#include <array>
+#include <optional>
+
+#include "authoring/psf_font.hpp"
 
 namespace mode13::authoring {
 
 namespace {
-
-constexpr std::array<std::uint8_t, 2> kPsf1Magic = {0x36, 0x04};
-constexpr std::array<std::uint8_t, 4> kPsf2Magic = {0x72, 0xB5, 0x4A, 0x86};
-constexpr std::size_t kPsf1HeaderBytes = 4;
-constexpr std::size_t kPsf2HeaderBytes = 32;
-
-template <std::size_t N>
-bool starts_with(std::span<const std::uint8_t> bytes, const std::array<std::uint8_t, N>& magic) {
-  return bytes.size() >= N && std::equal(magic.begin(), magic.end(), bytes.begin());
-}
-
-std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-         static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
 
 void put_le32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -51,46 +37,25 @@ bool take_glyphs(std::span<const std::uint8_t> bytes, std::size_t from, std::uin
 
 bool read_font_file(std::span<const std::uint8_t> bytes, const std::string& shown_name,
                     FontFile& out, Diagnostics& diagnostics) {
-  if (starts_with(bytes, kPsf1Magic)) {
-    // PSF1: magic, mode byte (bit 0: 512 glyphs rather than 256; either holds the 256 taken),
-    // bytes per glyph (the height; PSF1 glyphs are 8 pixels wide).
-    if (bytes.size() < kPsf1HeaderBytes) {
-      diagnostics.error({shown_name}, "truncated PSF1 header");
-      return false;
-    }
-    const std::uint32_t height = bytes[3];
-    return height_fits(height, shown_name, diagnostics) &&
-           take_glyphs(bytes, kPsf1HeaderBytes, height, shown_name, out, diagnostics);
-  }
-  if (starts_with(bytes, kPsf2Magic)) {
-    // PSF2: magic, version, header size, flags, glyph count, bytes per glyph, height, width.
-    if (bytes.size() < kPsf2HeaderBytes) {
-      diagnostics.error({shown_name},
-                        "truncated PSF2 header: " + std::to_string(bytes.size()) + " bytes of 32");
-      return false;
-    }
-    const std::uint32_t header_size = le32(bytes, 8);
-    const std::uint32_t glyph_count = le32(bytes, 16);
-    const std::uint32_t glyph_bytes = le32(bytes, 20);
-    const std::uint32_t height = le32(bytes, 24);
-    const std::uint32_t width = le32(bytes, 28);
+  if (psf_version(bytes) != PsfVersion::none) {
     const auto bad = [&](std::string message) {
       diagnostics.error({shown_name}, std::move(message));
       return false;
     };
-    if (header_size < kPsf2HeaderBytes || header_size > bytes.size())
-      return bad("bad PSF2 header: header size " + std::to_string(header_size));
-    if (width != 8)
-      return bad("has glyphs " + std::to_string(width) +
+    std::string why;
+    const std::optional<PsfHeader> header = read_psf_header(bytes, why);
+    if (!header) return bad(why);
+    if (header->width != 8)
+      return bad("has glyphs " + std::to_string(header->width) +
                  " pixels wide; the show draws glyphs 8 pixels wide");
-    if (!height_fits(height, shown_name, diagnostics)) return false;
-    if (glyph_bytes != height)
-      return bad("bad PSF2 header: " + std::to_string(glyph_bytes) + " bytes per glyph for " +
-                 std::to_string(height) + " rows of 8 pixels");
-    if (glyph_count < kFontGlyphs)
-      return bad("has only " + std::to_string(glyph_count) +
+    if (!height_fits(header->height, shown_name, diagnostics)) return false;
+    if (header->glyph_bytes != header->height)
+      return bad("bad PSF2 header: " + std::to_string(header->glyph_bytes) +
+                 " bytes per glyph for " + std::to_string(header->height) + " rows of 8 pixels");
+    if (header->glyph_count < kFontGlyphs)
+      return bad("has only " + std::to_string(header->glyph_count) +
                  " glyphs; a font for the show has 256, one for every character code");
-    return take_glyphs(bytes, header_size, height, shown_name, out, diagnostics);
+    return take_glyphs(bytes, header->header_bytes, header->height, shown_name, out, diagnostics);
   }
   const std::size_t height = bytes.size() / kFontGlyphs;
   if (bytes.size() % kFontGlyphs != 0 || height < 1 || height > kMaxCustomFontHeight) {

@@ -1,9 +1,6 @@
 #include "authoring/input_file.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include "io/whole_file.hpp"
 
 namespace mode13::authoring {
 
@@ -25,10 +22,9 @@ std::optional<std::vector<std::uint8_t>> read_input_file(const std::filesystem::
   if (!ec && size > kMaxInputFileBytes)
     return fail("is " + std::to_string(size) + " bytes long; no part of a show is larger than " +
                 std::to_string(kMaxInputFileBytes) + " bytes");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(std::string("cannot open: ") + std::strerror(errno));
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) return fail("cannot read");
+  std::string why;
+  auto bytes = io::read_whole_file(path, why);
+  if (!bytes) return fail(why);
   return bytes;
 }
 

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "content/utf8.hpp"
+#include "music/tune_tables.hpp"
 
 namespace mode13::authoring {
 
@@ -20,8 +21,8 @@ constexpr int kLengthUnitsPerTick = 48;  // a record's length field / 48 = its t
 // BASIC's octave O is the engine's octave O + 1: O2 A is the engine's octave 3, semitone 9, which
 // plays 440 Hz.
 constexpr int kEngineOctaveAboveMml = 1;
-constexpr int kLowestOctave = 0 - kEngineOctaveAboveMml;   // the engine's octave 0
-constexpr int kHighestOctave = 8 - kEngineOctaveAboveMml;  // the engine's octave 8
+constexpr int kLowestMmlOctave = 0 - kEngineOctaveAboveMml;  // the engine's octave 0
+constexpr int kHighestMmlOctave = kHighestOctave - kEngineOctaveAboveMml;
 constexpr int kBasicHighestOctave = 6;
 
 // Semitones of the natural notes A-G above C.
@@ -195,7 +196,8 @@ class MmlCompiler {
       const int d = dots();
       if (n) pause(t.at, *n, d);
     } else if (c == 'O') {
-      if (const auto n = required_number("O", "an octave is 0-7", 0, kHighestOctave)) octave_ = *n;
+      if (const auto n = required_number("O", "an octave is 0-7", 0, kHighestMmlOctave))
+        octave_ = *n;
     } else if (c == '<' || c == '>') {
       step_octave(t, c == '<' ? -1 : 1);
     } else if (c == 'L') {
@@ -256,7 +258,7 @@ class MmlCompiler {
 
   void step_octave(const Token& t, int step) {
     const int next = octave_ + step;
-    if (next < kLowestOctave || next > kHighestOctave) {
+    if (next < kLowestMmlOctave || next > kHighestMmlOctave) {
       diagnostics_.warning(place(t.at), std::string(step < 0 ? "<" : ">") +
                                             " goes beyond the engine's octaves; the octave stays " +
                                             (octave_ < 0 ? "below 0" : std::to_string(octave_)));
@@ -286,7 +288,7 @@ class MmlCompiler {
     if (semitone < 0) semitone += 12, --octave;
     if (semitone > 11) semitone -= 12, ++octave;
     const int ticks = note_ticks(length, dots);
-    if (octave < kLowestOctave || octave > kHighestOctave) {
+    if (octave < kLowestMmlOctave || octave > kHighestMmlOctave) {
       diagnostics_.error(place(at), "the note lies beyond the engine's nine octaves");
       return;
     }

@@ -15,7 +15,4 @@ namespace mode13::authoring {
 // joined into one.
 std::vector<PayloadPatch> payload_differences(const ShowContent& built, const ShowContent& wanted);
 
-// The name of the content field at payload offset `offset`, as the content image format names it.
-std::string_view field_at(std::size_t offset);
-
 }  // namespace mode13::authoring

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "authoring/picture_file.hpp"
+#include "io/palette_levels.hpp"
 
 namespace mode13::authoring {
 
@@ -83,7 +84,7 @@ bool read_pcx_picture(std::span<const std::uint8_t> bytes, const std::string& sh
                 out.picture.pixels.begin() + y * kScreenWidth);
   const std::uint8_t* palette = bytes.data() + data_end + 1;
   for (std::size_t i = 0; i < out.picture.palette.size(); ++i)
-    out.picture.palette[i] = to_dac_level(palette[i]);
+    out.picture.palette[i] = io::level_8_to_6(palette[i]);
   out.numbered_colours = false;
   return true;
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <vector>
 
+#include "io/palette_levels.hpp"
+
 namespace mode13::authoring {
 
 bool read_picture_file(std::span<const std::uint8_t> bytes, const std::string& shown_name,
@@ -27,9 +29,9 @@ bool number_colours(std::span<const std::uint8_t> rgb, const std::string& shown_
   std::vector<std::int32_t> index_of(1 << 18, -1);
   int count = 0;
   for (std::size_t i = 0; i < kPixelCount; ++i) {
-    const std::uint8_t r = to_dac_level(rgb[3 * i]);
-    const std::uint8_t g = to_dac_level(rgb[3 * i + 1]);
-    const std::uint8_t b = to_dac_level(rgb[3 * i + 2]);
+    const std::uint8_t r = io::level_8_to_6(rgb[3 * i]);
+    const std::uint8_t g = io::level_8_to_6(rgb[3 * i + 1]);
+    const std::uint8_t b = io::level_8_to_6(rgb[3 * i + 2]);
     const std::size_t key = static_cast<std::size_t>(r) << 12 | g << 6 | b;
     if (index_of[key] < 0) {
       if (count < kPaletteEntries) {

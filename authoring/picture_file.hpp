@@ -11,12 +11,6 @@
 
 namespace mode13::authoring {
 
-// An 8-bit colour component as a 6-bit DAC intensity: round(v x 63 / 255). No value falls on a
-// tie, since 2 x v x 63 is even and 255 odd.
-constexpr std::uint8_t to_dac_level(std::uint8_t v) {
-  return static_cast<std::uint8_t>((v * 63 + 127) / 255);
-}
-
 struct PictureFile {
   Picture picture{};
   // True when the file held colours rather than palette indices, so that the palette's order is

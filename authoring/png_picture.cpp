@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "authoring/picture_file.hpp"
+#include "io/palette_levels.hpp"
 
 namespace mode13::authoring {
 
@@ -150,9 +151,9 @@ bool read_png_picture(std::span<const std::uint8_t> bytes, const std::string& sh
   if (!d.indexed) return number_colours(d.rows, shown_name, out, diagnostics);
   out.picture.palette.fill(0);
   for (std::size_t i = 0; i < d.palette.size() && i < kPaletteEntries; ++i) {
-    out.picture.palette[3 * i] = to_dac_level(d.palette[i].red);
-    out.picture.palette[3 * i + 1] = to_dac_level(d.palette[i].green);
-    out.picture.palette[3 * i + 2] = to_dac_level(d.palette[i].blue);
+    out.picture.palette[3 * i] = io::level_8_to_6(d.palette[i].red);
+    out.picture.palette[3 * i + 1] = io::level_8_to_6(d.palette[i].green);
+    out.picture.palette[3 * i + 2] = io::level_8_to_6(d.palette[i].blue);
   }
   std::copy(d.rows.begin(), d.rows.end(), out.picture.pixels.begin());
   out.numbered_colours = false;

@@ -9,9 +9,9 @@
 #include "authoring/script_reading.hpp"
 #include "authoring/script_values.hpp"
 #include "content/cp437.hpp"
-#include "content/show.hpp"
 #include "content/utf8.hpp"
 #include "script/command_tables.hpp"
+#include "show/show.hpp"
 
 namespace mode13::authoring {
 
@@ -106,7 +106,7 @@ class ScriptCheck {
   static std::string reads(const ReadCommand& c) {
     const std::string name = command_name(c);
     const std::size_t count = c.params.size();
-    if (name == "Tg" && count > 1)
+    if (kCommandVocabulary[c.group].commands[c.command].plus_ramp_size && count > 1)
       return "Tg with pattern " + std::to_string(c.params[0].value) + " reads " +
              count_of(count, "parameter") + ", the pattern and " + count_of(count - 1, "colour");
     return name + " reads " + count_of(count, "parameter");
@@ -211,13 +211,19 @@ class ScriptCheck {
 
   void unknown_group(std::uint16_t bracket) {
     const std::uint8_t letter = at(bracket + 1);
-    const bool small =
-        std::string_view("cmpts").find(static_cast<char>(letter)) != std::string_view::npos;
-    error(bracket,
-          quote(bracket + 1) + " names no command group: the show drops the \"[\" and shows " +
-              quote(bracket + 1) + " and the text after it",
-          small ? "the groups are C, M, P, T and S, written in capitals"
-                : "the groups are C, M, P, T and S; \"[[\" shows a \"[\"");
+    std::string groups;
+    bool small = false;
+    for (std::size_t g = 0; g < kCommandGroupCount; ++g) {
+      const char group = kCommandVocabulary[g].letter;
+      if (g > 0) groups += g + 1 == kCommandGroupCount ? " and " : ", ";
+      groups += group;
+      small = small || letter == group - 'A' + 'a';
+    }
+    error(
+        bracket,
+        quote(bracket + 1) + " names no command group: the show drops the \"[\" and shows " +
+            quote(bracket + 1) + " and the text after it",
+        "the groups are " + groups + (small ? ", written in capitals" : "; \"[[\" shows a \"[\""));
   }
 
   void unknown_command(const UnknownCommand& u) {

@@ -3,12 +3,12 @@
 #include <memory>
 
 #include "authoring/null_machine.hpp"
-#include "content/show.hpp"
 #include "script/command_processor.hpp"
 #include "script/command_tables.hpp"
 #include "script/script_observer.hpp"
 #include "script/script_reader.hpp"
-#include "scroller/fonts.hpp"
+#include "show/show.hpp"
+#include "show/show_entry.hpp"
 
 namespace mode13::authoring {
 
@@ -144,9 +144,7 @@ class Recorder final : public ScriptObserver {
 }  // namespace
 
 std::string command_name(std::size_t group, std::size_t command) {
-  std::string name(1, kGroupLetters[group]);
-  if (const char* letters = kCommandGroups[group].letters) name += letters[command];
-  return name;
+  return command_letters(group, command).data();
 }
 
 ScriptReading read_as_the_show(const ShowContent& content, std::size_t text_size) {
@@ -156,7 +154,7 @@ ScriptReading read_as_the_show(const ShowContent& content, std::size_t text_size
   NullMachine machine;
   show->video = &machine;
   show->services = &machine;
-  select_font(*show);  // as start-up does before the first frame
+  run_start_up(*show);  // the settings as the first frame finds them
 
   Recorder recorder(*show, text_size, out);
   show->script_reader.observer = &recorder;
@@ -164,14 +162,15 @@ ScriptReading read_as_the_show(const ShowContent& content, std::size_t text_size
     // Every call reads at least one byte, so one more call than the text has bytes leaves it.
     for (std::size_t call = 0; call <= text_size; ++call) {
       recorder.start_run(pass);
-      const ScriptChar next = process_commands(*show, next_script_char(*show));
+      const ScriptChar next = process_commands(
+          show->command_context(), next_script_char(show->script_reader, show->content.script));
       if (recorder.past_text()) break;
       if (next.end) break;
       recorder.shown(show->script_reader.read_index);
     }
     if (recorder.past_text() || !recorder.end()) break;
     if (pass == 0) out.end = recorder.end();
-    rewind_script(*show);
+    rewind_script(show->script_reader);
     // The second reading starts where the show starts it again: at the first byte.
     recorder.rewind();
   }

@@ -1,16 +1,15 @@
 // show.toml's [scroller] and [band]: the text's font, speed and colours, and the band it moves in.
 
-#include "authoring/colour_map.hpp"
+#include "authoring/colour_map_forms.hpp"
 #include "authoring/setting_names.hpp"
 #include "authoring/settings_sections.hpp"
-#include "authoring/show_limits.hpp"
+#include "scroller/band.hpp"
+#include "scroller/fonts.hpp"
 
 namespace mode13::authoring {
 
 namespace {
 
-constexpr int kHighestFont = 7;
-constexpr std::uint16_t kNoMaskColour = 277;
 constexpr std::int64_t kMax16 = 0xFFFF;
 
 void read_colour_settings(TableReader& t, SettingsContext& context, ShowContent& content) {
@@ -70,15 +69,16 @@ void read_colour_settings(TableReader& t, SettingsContext& context, ShowContent&
 
 void read_scroller(TableReader& t, SettingsContext& context, ShowContent& content) {
   if (const auto v = t.word("speed")) {
-    if (*v != 2 && *v != 4 && *v != 8)
+    if (shift_width_for(*v) == 0)
       context.out_of_range(t.place("speed"), "scroller.speed " + std::to_string(*v) +
                                                  ": the text scrolls 2, 4 or 8 pixels per frame");
     content.scroll_speed = *v;
   }
   if (const auto v = t.byte("font")) {
     if (*v > kHighestFont)
-      context.out_of_range(t.place("font"),
-                           "scroller.font " + std::to_string(*v) + ": the fonts are 0-7");
+      context.out_of_range(t.place("font"), "scroller.font " + std::to_string(*v) +
+                                                ": the fonts are 0-" +
+                                                std::to_string(kHighestFont));
     content.font_number = *v;
   }
   if (const toml::node* node = t.get("double_height"))
@@ -113,20 +113,20 @@ void read_scroller(TableReader& t, SettingsContext& context, ShowContent& conten
 void read_band(TableReader& t, SettingsContext& context, ShowContent& content) {
   ScrollBand& band = content.band;
   if (const auto v = t.word("y")) {
-    if (*v > kLastBandY)
-      context.out_of_range(
-          t.place("y"),
-          "band.y " + std::to_string(*v) + ": the band's 34 rows reach below the screen",
-          "the band's first row is 0-166");
+    if (*v > kLowestBandY)
+      context.out_of_range(t.place("y"),
+                           "band.y " + std::to_string(*v) + ": the band's " +
+                               std::to_string(kBandRows) + " rows reach below the screen",
+                           "the band's first row is 0-" + std::to_string(kLowestBandY));
     band.band_y = *v;
   }
   if (const auto v = t.word("top")) band.band_top = *v;
   if (const auto v = t.word("bottom")) {
-    if (*v > kLastBandBottom)
+    if (*v > kLowestBandBottom)
       context.out_of_range(
           t.place("bottom"),
           "band.bottom " + std::to_string(*v) + ": the band would move below the screen",
-          "the lower turning row is at most 167");
+          "the lower turning row is at most " + std::to_string(kLowestBandBottom));
     band.band_bottom = *v;
   }
   const auto left = t.word("clip_left");
@@ -137,7 +137,8 @@ void read_band(TableReader& t, SettingsContext& context, ShowContent& content) {
     context.out_of_range(t.place(right ? "clip_right" : "clip_left"),
                          "the text shows between clip_left " + std::to_string(band.clip_left) +
                              " and clip_right " + std::to_string(band.clip_right),
-                         "clip_left must be less than clip_right, and clip_right at most 320");
+                         "clip_left must be less than clip_right, and clip_right at most " +
+                             std::to_string(kScreenWidth));
   if (const toml::node* node = t.get("motion"))
     if (const auto v = context.choice(*node, t.name("motion"), kBandMotions)) band.band_motion = *v;
 }

@@ -39,7 +39,6 @@ inline constexpr std::array<NamedValue, 11> kPictureEffects = {{
     {"fade_in_from_black", 9},
     {"fade_out_while_running", 10},
 }};
-inline constexpr int kLastEntryEffect = 9;
 
 // Cycling modes: 1 rotates toward the lower index, 2 is off, any other value toward the higher.
 inline constexpr std::array<NamedValue, 3> kCycleModes = {{

@@ -6,14 +6,16 @@
 #include "authoring/settings_sections.hpp"
 #include "content/cp437.hpp"
 #include "content/utf8.hpp"
+#include "effects/opening_effects.hpp"
+#include "effects/picture_effects.hpp"
 
 namespace mode13::authoring {
 
 namespace {
 
-constexpr int kHighestFont = 7;
-constexpr int kHighestOpeningEffect = 3;
-constexpr int kHighestPictureEffect = 10;
+// Every effect the show has a name, and no more.
+static_assert(kOpeningEffects.size() == kHighestOpeningEffect + 1);
+static_assert(kPictureEffects.size() == kHighestPictureEffect + 1);
 
 std::string hex_label(std::uint32_t v) {
   char buf[16];
@@ -67,10 +69,10 @@ void read_effects(TableReader& t, SettingsContext& context, ShowContent& content
                            "fade_out_while_running serves only as a closing effect",
                            "as an entry effect it would run frames before the scroller has "
                            "its font");
-    else if (v && *v > kLastEntryEffect)
+    else if (v && *v > kHighestEntryEffect)
       context.out_of_range(context.place_of(*node),
                            "entry effect " + std::to_string(*v) + " names no effect",
-                           "the entry effects are 0-9");
+                           "the entry effects are 0-" + std::to_string(kHighestEntryEffect));
     if (v) content.options.entry_effect = *v;
   }
   effect("closing", kPictureEffects, content.options.closing_effect, kHighestPictureEffect,
@@ -148,9 +150,11 @@ void read_fonts(const toml::table& table, SettingsContext& context, ShowToml& ou
     const std::string_view k = key.str();
     const int number = k.size() == 1 && k[0] >= '0' && k[0] <= '9' ? k[0] - '0' : -1;
     if (number < kFirstCustomFont || number > kHighestFont) {
-      context.diagnostics().error(context.place_of(key.source()),
-                                  "fonts." + std::string(k) + ": custom fonts are numbers 3-7",
-                                  "fonts 0-2 are the adapter's own");
+      context.diagnostics().error(
+          context.place_of(key.source()),
+          "fonts." + std::string(k) + ": custom fonts are numbers " +
+              std::to_string(kFirstCustomFont) + "-" + std::to_string(kHighestFont),
+          "fonts 0-" + std::to_string(kFirstCustomFont - 1) + " are the adapter's own");
       continue;
     }
     const std::string* name = context.string(value, "fonts." + std::string(k));

@@ -3,18 +3,17 @@
 #include <cstdio>
 #include <string_view>
 
-#include "authoring/colour_map.hpp"
+#include "authoring/colour_map_forms.hpp"
 #include "authoring/patches.hpp"
 #include "authoring/setting_names.hpp"
 #include "content/cp437.hpp"
 #include "content/message.hpp"
+#include "content/payload_fields.hpp"
 #include "content/utf8.hpp"
 
 namespace mode13::authoring {
 
 namespace {
-
-constexpr std::uint16_t kNoMaskColour = 277;
 
 std::string choice_text(std::span<const NamedValue> names, std::uint8_t value) {
   const std::string_view name = name_of_value(names, value);
@@ -171,7 +170,7 @@ void write_patches(Writer& w, const std::vector<PayloadPatch>& patches) {
   w.line("# first byte, bytes are hexadecimal. They are set last, over everything else.");
   for (const PayloadPatch& p : patches) {
     w.line("[[patch]]");
-    w.setting("offset", std::to_string(p.offset), std::string(field_at(p.offset)));
+    w.setting("offset", std::to_string(p.offset), std::string(payload_field_at(p.offset)));
     std::string hex;
     for (std::uint8_t b : p.bytes) {
       char buf[3];

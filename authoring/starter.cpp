@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "authoring/colour_map.hpp"
+#include "authoring/colour_map_forms.hpp"
 #include "authoring/folder_files.hpp"
 #include "authoring/new_folder.hpp"
 #include "authoring/show_folder.hpp"
@@ -83,7 +83,7 @@ void write_starter_show(const std::filesystem::path& dir) {
   const FolderNames names{"picture.png", "script.txt", "tune.mml", {}};
   // The text's rows take the ramp's colours from the top down.
   content->colour_map = ramp_colour_map(*content, {1, kStarterTextFirst});
-  write_picture_png(out / names.picture, content->picture);
+  write_picture_file(out / names.picture, content->picture);
   write_text_file(out / names.script, kStarterScript);
   write_text_file(out / names.tune, kStarterTune);
   std::string toml = show_toml_text(*content, names, {});

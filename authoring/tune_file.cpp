@@ -4,13 +4,12 @@
 #include <string_view>
 
 #include "authoring/mml.hpp"
+#include "music/tune_tables.hpp"
 
 namespace mode13::authoring {
 
 namespace {
 
-constexpr int kHighestOctave = 8;
-constexpr int kHighestArticulation = 10;
 constexpr int kLongestLength = 12287;  // 255 ticks
 
 bool read_raw_song(std::span<const std::uint8_t> bytes, const std::string& shown_name, Song& song,

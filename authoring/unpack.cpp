@@ -76,7 +76,7 @@ void unpack_show(const ShowContent& content, const fs::path& dir) {
   const fs::path& out = folder.path();
 
   FolderNames names{"picture.png", "script.txt", "tune.song", {}};
-  write_picture_png(out / names.picture, content.picture);
+  write_picture_file(out / names.picture, content.picture);
   write_text_file(out / names.script, script_file_text(content.script));
   write_binary_file(out / names.tune, content.song);
   for (int slot = 0; slot < kCustomFontSlots; ++slot) {

@@ -11,10 +11,10 @@
 
 #include "bench/repeated_script.hpp"
 #include "content/builtin/builtin_image.hpp"
-#include "frame/run_frame.hpp"
 #include "machine/pc/bios_fonts.hpp"
 #include "machine/timeless_services.hpp"
 #include "scroller/fonts.hpp"
+#include "show/run_frame.hpp"
 
 namespace {
 
@@ -51,9 +51,7 @@ class FreeMachine final : public VideoAdapter, public TimelessServices {
   void write_char_generator(std::span<const std::uint8_t, kCharGeneratorSize>) override {}
   void write_text_cells(std::size_t, std::span<const std::uint8_t>) override {}
   std::span<const std::uint8_t> rom_font(std::uint8_t selector) override {
-    if (selector == 3) return pc::bios_font_8x8;
-    if (selector == 2) return pc::bios_font_8x14;
-    return pc::bios_font_8x16;
+    return pc::bios_font(selector);
   }
 };
 
@@ -72,7 +70,7 @@ void BM_RunFrameFullBand(benchmark::State& state) {
   content.font_number = 2;
   content.double_height = 1;
   content.scroll_speed = static_cast<std::uint16_t>(state.range(0));
-  select_font(*show);
+  select_font(show->scroller, show->content, *show->video);
   for (int i = 0; i < 400; ++i) run_frame(*show);  // the band is full of text
 
   for (auto _ : state) {

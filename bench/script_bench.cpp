@@ -10,6 +10,7 @@
 #include "content/builtin/builtin_image.hpp"
 #include "script/command_processor.hpp"
 #include "script/script_reader.hpp"
+#include "show/show.hpp"
 
 namespace {
 
@@ -21,8 +22,9 @@ void BM_ReadScriptOfCommands(benchmark::State& state) {
   bench::fill_script(show->content, "[Tw,3][Tl,0][Tr,319][Tm,1,2,3,4,5,6,7,8]A");
 
   for (auto _ : state) {
-    const ScriptChar shown = process_commands(*show, next_script_char(*show));
-    if (shown.end) rewind_script(*show);
+    const ScriptChar shown = process_commands(
+        show->command_context(), next_script_char(show->script_reader, show->content.script));
+    if (shown.end) rewind_script(show->script_reader);
     benchmark::DoNotOptimize(shown);
   }
   state.counters["chars_per_s"] =

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "content/builtin/builtin_image.hpp"
-#include "frame/show_entry.hpp"
 #include "machine/pc/software_pc.hpp"
+#include "show/show_entry.hpp"
 
 namespace {
 

@@ -74,11 +74,12 @@ int main(int argc, char** argv) {
   for (const Tone& tone : kTones) {
     const Song song = testing::song_of({{tone.octave, tone.stored_semitone, 0, 12287}});
     auto show = testing::builtin_show_with(song, 1);
-    host::HeadlessOptions options;
-    options.stop_after = 16 * pc::kNanosPerSecond;
-    options.wav_path = dir + "/" + tone.name + ".wav";
-    host::run_headless(*show, options);
-    const testing::WavSound wav = testing::parse_wav(testing::read_file(options.wav_path));
+    host::SessionOptions session;
+    session.stop_after = 16 * pc::kNanosPerSecond;
+    host::HeadlessOutputs outputs;
+    outputs.wav_path = dir + "/" + tone.name + ".wav";
+    host::run_headless(*show, session, outputs);
+    const testing::WavSound wav = testing::parse_wav(testing::read_file(outputs.wav_path));
 
     const std::size_t start = onset(wav.samples) + static_cast<std::size_t>(kRate / 2);
     if (start + kWindow > wav.samples.size()) {

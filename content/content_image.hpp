@@ -11,9 +11,23 @@
 #include <stdexcept>
 #include <string>
 
-#include "content/show.hpp"
+#include "content/little_endian.hpp"
+#include "content/payload_fields.hpp"
+#include "content/show_content.hpp"
 
 namespace mode13 {
+
+// The content image's 16-byte header.
+struct ImageHeader {
+  std::array<std::uint8_t, 8> magic;
+  U16le version;
+  U16le reserved;
+  U32le payload_size;
+};
+static_assert(sizeof(ImageHeader) == 16);
+
+inline constexpr ImageHeader kImageHeader = {
+    {0x89, 'S', 'H', 'O', 'W', '\r', '\n', 0x1A}, 1, 0, kPayloadSize};
 
 inline constexpr std::size_t kImageHeaderSize = sizeof(ImageHeader);
 inline constexpr std::size_t kImageSize = kImageHeaderSize + kPayloadSize;

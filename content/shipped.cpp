@@ -96,7 +96,7 @@ void fill_shipped_content(ShowContent& c, std::span<const std::uint8_t, kPicture
   c.font_number = 0;
   c.double_height = 0;
   c.glyph_height = 0;
-  for (auto& m : c.mask_colours) m = 277;
+  for (auto& m : c.mask_colours) m = kNoMaskColour;
 
   c.band = {.band_y = 80,
             .band_top = 0,

@@ -60,6 +60,7 @@ inline constexpr std::size_t kSongMaxNotes = (kSongSize - kSongNotesOffset) / kN
 using Song = std::array<std::uint8_t, kSongSize>;
 
 inline constexpr int kFontCount = 8;
+inline constexpr int kHighestFont = kFontCount - 1;
 inline constexpr int kCustomFontSlots = 5;
 inline constexpr int kFirstCustomFont = 3;  // slot s serves font number s + 3
 inline constexpr std::size_t kCustomFontSlotSize = 4096;
@@ -83,6 +84,9 @@ using GlyphColourMap = std::array<std::uint8_t, kGlyphCellSize>;
 
 inline constexpr int kMaskColourCount = 8;
 using MaskColours = std::array<U16le, kMaskColourCount>;  // values above 255 match no colour
+
+// The mask colour the shipped content holds eight times: above 255, so it masks nothing.
+inline constexpr std::uint16_t kNoMaskColour = 277;
 
 // Band motion: 0 moving down, 4 standing still, any other value moving up.
 inline constexpr std::uint8_t kBandDown = 0;
@@ -128,25 +132,7 @@ struct ShowContent {
 inline constexpr std::size_t kPayloadSize = 105036;
 static_assert(sizeof(ShowContent) == kPayloadSize, "ShowContent must have the payload's layout");
 static_assert(alignof(ShowContent) == 1);
-static_assert(offsetof(ShowContent, picture) == 3);
-static_assert(offsetof(ShowContent, cycle_slots) == 64771);
-static_assert(offsetof(ShowContent, script) == 64851);
-static_assert(offsetof(ShowContent, song) == 71851);
-static_assert(offsetof(ShowContent, font_table) == 81851);
-static_assert(offsetof(ShowContent, custom_fonts) == 81883);
-static_assert(offsetof(ShowContent, ramp_patterns) == 102363);
-static_assert(offsetof(ShowContent, ramp_sizes) == 104667);
-static_assert(offsetof(ShowContent, colour_map) == 104676);
-static_assert(offsetof(ShowContent, scroll_speed) == 104932);
-static_assert(offsetof(ShowContent, glyph_top) == 104934);
-static_assert(offsetof(ShowContent, font_number) == 104936);
-static_assert(offsetof(ShowContent, double_height) == 104937);
-static_assert(offsetof(ShowContent, glyph_height) == 104938);
-static_assert(offsetof(ShowContent, mask_colours) == 104940);
-static_assert(offsetof(ShowContent, band) == 104956);
-static_assert(offsetof(ShowContent, music_on) == 104967);
-static_assert(offsetof(ShowContent, closing_message) == 104968);
-static_assert(offsetof(ShowContent, message_check) == 105032);
+// content/payload_fields.hpp holds every field to the offset the image format gives it.
 
 // The song header's note count (16 bits at song offset 20).
 constexpr std::uint16_t song_note_count(const Song& song) {

@@ -44,9 +44,8 @@ void rotate_range(VideoAdapter& video, std::uint8_t from, int step, std::uint8_t
 
 }  // namespace
 
-void cycle_palette_step(Show& show) {
-  show.video->wait_retrace();
-  CycleTable& slots = show.content.cycle_slots;
+void cycle_palette_step(CycleTable& slots, VideoAdapter& video) {
+  video.wait_retrace();
   for (int i = 0; i < kCycleSlotCount; ++i) {
     const std::uint8_t mode = slots.mode[i];
     if (mode == kCycleOff) continue;  // the counter keeps its value
@@ -56,21 +55,19 @@ void cycle_palette_step(Show& show) {
     if (static_cast<std::int8_t>(slots.counter[i]) < slots.delay[i]) continue;
     slots.counter[i] = 0;
     if (mode == kCycleTowardLower) {
-      rotate_toward_lower(show, i);
+      rotate_toward_lower(slots, video, i);
     } else {
-      rotate_toward_higher(show, i);
+      rotate_toward_higher(slots, video, i);
     }
   }
 }
 
-void rotate_toward_lower(Show& show, int slot) {
-  const CycleTable& slots = show.content.cycle_slots;
-  rotate_range(*show.video, slots.first[slot], +1, slots.last[slot]);
+void rotate_toward_lower(const CycleTable& slots, VideoAdapter& video, int slot) {
+  rotate_range(video, slots.first[slot], +1, slots.last[slot]);
 }
 
-void rotate_toward_higher(Show& show, int slot) {
-  const CycleTable& slots = show.content.cycle_slots;
-  rotate_range(*show.video, slots.last[slot], -1, slots.first[slot]);
+void rotate_toward_higher(const CycleTable& slots, VideoAdapter& video, int slot) {
+  rotate_range(video, slots.last[slot], -1, slots.first[slot]);
 }
 
 }  // namespace mode13

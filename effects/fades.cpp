@@ -1,7 +1,5 @@
 #include "effects/fades.hpp"
 
-#include "frame/run_frame.hpp"
-
 namespace mode13 {
 
 namespace {
@@ -13,10 +11,7 @@ constexpr Palette kBlackPalette{};
 
 }  // namespace
 
-void fade_up_step(Show& show) {
-  VideoAdapter& video = *show.video;
-  WorkPalette& work = show.work_palette;
-  const Palette& target = show.content.picture.palette;
+void fade_up_step(WorkPalette& work, const Palette& target, VideoAdapter& video) {
   video.dac_read(0, kPaletteEntries, work);
   // Raised on inequality only, never lowered: a component above its target keeps rising.
   for (std::size_t i = 0; i < work.size(); ++i)
@@ -28,9 +23,7 @@ void fade_up_step(Show& show) {
   video.dac_write(0, kPaletteEntries, work);
 }
 
-void fade_down_step(Show& show) {
-  VideoAdapter& video = *show.video;
-  WorkPalette& work = show.work_palette;
+void fade_down_step(WorkPalette& work, VideoAdapter& video) {
   video.dac_read(0, kPaletteEntries, work);
   for (std::uint8_t& c : work)
     if (c != 0) --c;
@@ -38,19 +31,20 @@ void fade_down_step(Show& show) {
   video.dac_write(0, kPaletteEntries, work);
 }
 
-void fade_in_from_black(Show& show) {
-  VideoAdapter& video = *show.video;
+void fade_in_from_black(const EffectContext& effect) {
+  const Picture& picture = effect.content.picture;
   // One transfer of 768 zeros; the tick handler never touches the DAC and runs only between
   // transfers. The picture goes in under the black DAC, without blanking and without a retrace.
-  video.dac_write(0, kPaletteEntries, kBlackPalette);
-  video.write_frame_buffer(0, show.content.picture.pixels);
-  for (int step = 0; step < kFadeSteps; ++step) fade_up_step(show);
+  effect.video->dac_write(0, kPaletteEntries, kBlackPalette);
+  effect.video->write_frame_buffer(0, picture.pixels);
+  for (int step = 0; step < kFadeSteps; ++step)
+    fade_up_step(effect.work_palette, picture.palette, *effect.video);
 }
 
-void fade_out_while_running(Show& show) {
+void fade_out_while_running(const EffectContext& effect) {
   for (int step = 1; step <= kFadeSteps; ++step) {
-    fade_down_step(show);
-    if (step < kFadeSteps) run_frame(show);
+    fade_down_step(effect.work_palette, *effect.video);
+    if (step < kFadeSteps) effect.frame_step();
   }
 }
 

@@ -9,7 +9,7 @@ namespace mode13 {
 
 namespace {
 
-using PictureEffect = void (*)(Show&);
+using PictureEffect = void (*)(const EffectContext&);
 
 // The picture effects, indexed by selector. Any selector outside 0-10 runs entry 0 instead (see
 // run_picture_effect); as an entry effect, 10 runs entry 0 as well (see run_entry_effect).
@@ -26,7 +26,7 @@ constexpr PictureEffect kPictureEffects[] = {
     fade_in_from_black,        // 9: fade in from black
     fade_out_while_running,    // 10: fade to black while the show goes on
 };
-static_assert(std::size(kPictureEffects) == kFadeToBlackEffect + 1);
+static_assert(std::size(kPictureEffects) == kHighestPictureEffect + 1);
 
 bool names_effect(std::int16_t n, std::int16_t last) {
   return n >= 0 && n <= last;
@@ -34,17 +34,17 @@ bool names_effect(std::int16_t n, std::int16_t last) {
 
 }  // namespace
 
-void run_picture_effect(Show& show, std::int16_t n) {
-  kPictureEffects[names_effect(n, kFadeToBlackEffect) ? n : kWholeBlankedEffect](show);
+void run_picture_effect(const EffectContext& effect, std::int16_t n) {
+  kPictureEffects[names_effect(n, kHighestPictureEffect) ? n : kWholeBlankedEffect](effect);
 }
 
-void run_entry_effect(Show& show, std::int16_t n) {
-  run_picture_effect(show, names_effect(n, kFadeToBlackEffect - 1) ? n : kWholeBlankedEffect);
+void run_entry_effect(const EffectContext& effect, std::int16_t n) {
+  run_picture_effect(effect, names_effect(n, kHighestEntryEffect) ? n : kWholeBlankedEffect);
 }
 
-void clear_picture(Show& show, std::int16_t n) {
+void clear_picture(Picture& picture, std::int16_t n) {
   if (n == kFadeToBlackEffect) return;
-  show.content.picture.pixels.fill(0);
+  picture.pixels.fill(0);
 }
 
 }  // namespace mode13

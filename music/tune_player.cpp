@@ -57,14 +57,12 @@ std::uint16_t sounding_ticks(std::uint16_t note_ticks, std::uint8_t articulation
 
 }  // namespace
 
-void prepare_tune(Show& show) {
-  show.tune.note_count = song_note_count(show.content.song);
+void prepare_tune(TunePlayer& tune, const Song& song) {
+  tune.note_count = song_note_count(song);
 }
 
-void on_tick(Show& show) {
-  TunePlayer& tune = show.tune;
-  MachineServices& pc = *show.services;
-  if (show.content.music_on == 0) {
+void on_tick(TunePlayer& tune, const ShowContent& content, MachineServices& pc) {
+  if (content.music_on == 0) {
     pc.speaker_off();
     return;
   }
@@ -72,12 +70,10 @@ void on_tick(Show& show) {
   if (tune.tick_counter < tune.off_tick) return;
   pc.speaker_off();
   if (tune.tick_counter < tune.next_tick) return;
-  next_note(show);
+  next_note(tune, content.song, pc);
 }
 
-void next_note(Show& show) {
-  TunePlayer& tune = show.tune;
-  MachineServices& pc = *show.services;
+void next_note(TunePlayer& tune, const Song& song, MachineServices& pc) {
   const std::uint16_t count = playable_notes(tune);
   if (count == 0) {
     // A song with no notes while the music is on has no record to move to. The player stays
@@ -94,7 +90,7 @@ void next_note(Show& show) {
   tune.note_index = static_cast<std::uint16_t>(tune.note_index + 1);
   if (tune.note_index >= count) tune.note_index = 0;
 
-  const DecodedNote note = read_note(show.content.song, tune.note_index);
+  const DecodedNote note = read_note(song, tune.note_index);
   tune.tick_counter = 0;
   if (note.semitone < semitone_ratios.size()) {
     pc.speaker_set_divisor(note_frequency(note.octave, note.semitone));

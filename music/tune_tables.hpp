@@ -19,4 +19,9 @@ inline constexpr std::array<std::uint16_t, 9> octave_bases = {33,   65,   131,  
 // Articulation 0-10: tenths of a note's time during which the speaker sounds.
 inline constexpr std::array<std::uint16_t, 11> sounding_tenths = {10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0};
 
+// The highest octave and articulation of a NoteRecord that the player keeps apart: above them it
+// plays as at them.
+inline constexpr int kHighestOctave = octave_bases.size() - 1;
+inline constexpr int kHighestArticulation = sounding_tenths.size() - 1;
+
 }  // namespace mode13

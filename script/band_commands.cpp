@@ -15,9 +15,9 @@ constexpr std::uint8_t kReverseMotion = 3;
 
 // Tw 3 reverses: an even motion (down, still, or an even "up" such as 2) becomes up, an odd one
 // down. Any other value is stored as it is.
-void motion_command(Show& show) {
-  const std::uint8_t n = read_byte_param(show);
-  std::uint8_t& motion = show.content.band.band_motion;
+void motion_command(const CommandContext& command) {
+  const std::uint8_t n = read_byte_param(command);
+  std::uint8_t& motion = command.content.band.band_motion;
   if (n == kReverseMotion) {
     motion = motion % 2 == 0 ? kBandUp : kBandDown;
   } else {
@@ -27,27 +27,27 @@ void motion_command(Show& show) {
 
 // The clip columns are stored as given. The composition shows text only in columns that lie on
 // the screen (a clip_right above 320 counts as 320) and none for an empty or crossed window.
-void clip_left_command(Show& show) {
-  show.content.band.clip_left = read_param(show);
+void clip_left_command(const CommandContext& command) {
+  command.content.band.clip_left = read_param(command);
 }
 
-void clip_right_command(Show& show) {
-  show.content.band.clip_right = read_param(show);
+void clip_right_command(const CommandContext& command) {
+  command.content.band.clip_right = read_param(command);
 }
 
 // The turning rows are stored as given. move_band also turns the band at the screen's edges, so a
 // band_bottom above 167 acts as 167 and the band never leaves the 200 screen rows.
-void band_top_command(Show& show) {
-  show.content.band.band_top = read_param(show);
+void band_top_command(const CommandContext& command) {
+  command.content.band.band_top = read_param(command);
 }
 
-void band_bottom_command(Show& show) {
-  show.content.band.band_bottom = read_param(show);
+void band_bottom_command(const CommandContext& command) {
+  command.content.band.band_bottom = read_param(command);
 }
 
 // Eight 16-bit values; one above 255 matches no picture colour.
-void mask_command(Show& show) {
-  for (U16le& mask : show.content.mask_colours) mask = read_param(show);
+void mask_command(const CommandContext& command) {
+  for (U16le& mask : command.content.mask_colours) mask = read_param(command);
 }
 
 }  // namespace mode13

@@ -5,38 +5,35 @@
 
 #include "script/command_params.hpp"
 #include "script/commands.hpp"
-#include "scroller/colour_map.hpp"
+#include "scroller/ramp_colours.hpp"
 
 namespace mode13 {
 
-void colour_command(Show& show) {
-  show.content.colour_map.fill(read_byte_param(show));
+void colour_command(const CommandContext& command) {
+  command.content.colour_map.fill(read_byte_param(command));
 }
 
 // Positions 0 to ramp_sizes[p] become start, start + 1, ... (mod 256): every position any pattern
 // uses, and for patterns 0-3 one more. A pattern above 8 has no ramp size: the ramp list and the
-// colour map stay as they are. A ramp size is a byte, so at most 256 positions are written, well
-// inside the 768-byte WorkPalette.
-void ramp_command(Show& show) {
-  const std::uint16_t pattern = read_param(show);
-  const std::uint8_t start = read_byte_param(show);
+// colour map stay as they are.
+void ramp_command(const CommandContext& command) {
+  const std::uint16_t pattern = read_param(command);
+  const std::uint8_t start = read_byte_param(command);
   if (pattern >= kRampPatternCount) return;
-  const unsigned positions = show.content.ramp_sizes[pattern] + 1u;
-  for (unsigned k = 0; k < positions; ++k)
-    show.work_palette[k] = static_cast<std::uint8_t>(start + k);
-  build_colour_map(show, pattern);
+  fill_ramp(command.ramp_list, command.content.ramp_sizes[pattern], start);
+  build_colour_map(command.content, command.ramp_list, pattern);
 }
 
 // Exactly ramp_sizes[p] colours, to positions 0 to ramp_sizes[p] - 1. Patterns 4-8 also use
 // position ramp_sizes[p]: it keeps what an earlier Ti or a fade left there. A pattern above 8 has
 // no ramp size, so no colours are read for it and nothing changes; colours that the script gives
 // after it are read as text.
-void ramp_colours_command(Show& show) {
-  const std::uint16_t pattern = read_param(show);
+void ramp_colours_command(const CommandContext& command) {
+  const std::uint16_t pattern = read_param(command);
   if (pattern >= kRampPatternCount) return;
-  const unsigned colours = show.content.ramp_sizes[pattern];
-  for (unsigned k = 0; k < colours; ++k) show.work_palette[k] = read_byte_param(show);
-  build_colour_map(show, pattern);
+  const unsigned colours = command.content.ramp_sizes[pattern];
+  for (unsigned k = 0; k < colours; ++k) command.ramp_list[k] = read_byte_param(command);
+  build_colour_map(command.content, command.ramp_list, pattern);
 }
 
 }  // namespace mode13

@@ -10,24 +10,25 @@ namespace {
 
 // Reads the rest of the "[E" at `bracket`: "ND]" makes the end marker; the first
 // character that differs is shown and the ones read before it are dropped.
-ScriptChar read_end_marker(Show& show, std::uint16_t bracket) {
-  ScriptObserver* const observer = show.script_reader.observer;
+ScriptChar read_end_marker(ScriptReader& reader, const ScriptText& script, std::uint16_t bracket) {
   for (const std::uint8_t expected : {'N', 'D', ']'}) {
-    const std::uint8_t c = next_script_char(show);
+    const std::uint8_t c = next_script_char(reader, script);
     if (c != expected) {
-      if (observer) observer->broken_end_marker(bracket, show.script_reader.read_index);
+      if (reader.observer) reader.observer->broken_end_marker(bracket, reader.read_index);
       return {c, false};
     }
   }
-  if (observer) observer->end_marker(bracket);
+  if (reader.observer) reader.observer->end_marker(bracket);
   return {0, true};
 }
 
 // Runs the command that the group at position `group_index` of the tables names with the letter
 // `e` read after the group letter. `bracket`, where the "[" stood, is only for the observer.
-void run_command(Show& show, std::size_t group_index, std::uint8_t e, std::uint16_t bracket) {
+void run_command(const CommandContext& context, std::size_t group_index, std::uint8_t e,
+                 std::uint16_t bracket) {
   const CommandGroup& group = kCommandGroups[group_index];
-  ScriptReader& reader = show.script_reader;
+  ScriptReader& reader = context.reader;
+  const ScriptText& script = context.content.script;
   std::size_t command = 0;
   if (group.letters != nullptr) {
     const auto found = find_letter(e, group.letters);
@@ -38,13 +39,13 @@ void run_command(Show& show, std::size_t group_index, std::uint8_t e, std::uint1
       return;
     }
     command = *found;
-    next_script_char(show);  // the separator, not looked at
+    next_script_char(reader, script);  // the separator, not looked at
   }
   // For group M, which has no command letter, e was the separator.
   if (reader.observer)
     reader.observer->command_started(bracket, group_index, command, reader.read_index);
-  group.operations[command](show);
-  next_script_char(show);  // the closing character, "]" in a well-formed command
+  group.operations[command](context);
+  next_script_char(reader, script);  // the closing character, "]" in a well-formed command
   if (reader.observer) reader.observer->command_closed(reader.read_index);
 }
 
@@ -54,25 +55,26 @@ void run_command(Show& show, std::size_t group_index, std::uint8_t e, std::uint1
 // script that reaches its end marker never needs more; one that has no reachable end marker and
 // no character to show between its commands (nothing but commands all the way round) would hold
 // the frame for ever, so after that many reads the processor stops and shows a space instead.
-ScriptChar process_commands(Show& show, std::uint8_t c) {
-  ScriptReader& reader = show.script_reader;
+ScriptChar process_commands(const CommandContext& context, std::uint8_t c) {
+  ScriptReader& reader = context.reader;
+  const ScriptText& script = context.content.script;
   reader.reads_left = kScriptSize;
   for (;;) {
     if (c != '[') return {c, false};
     if (reader.reads_left == 0) return {' ', false};
     const std::uint16_t bracket = reader.read_index;
-    const std::uint8_t d = next_script_char(show);
+    const std::uint8_t d = next_script_char(reader, script);
     if (d == '[') return {'[', false};  // "[[" shows one "["
-    if (d == 'E') return read_end_marker(show, bracket);
+    if (d == 'E') return read_end_marker(reader, script, bracket);
     const auto group = find_letter(d, kGroupLetters);
     if (!group) {
       // The "[" is dropped and d is shown.
       if (reader.observer) reader.observer->unknown_group(bracket);
       return {d, false};
     }
-    const std::uint8_t e = next_script_char(show);
-    run_command(show, *group, e, bracket);
-    c = next_script_char(show);
+    const std::uint8_t e = next_script_char(reader, script);
+    run_command(context, *group, e, bracket);
+    c = next_script_char(reader, script);
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "content/show.hpp"
+#include "script/command_context.hpp"
 
 namespace mode13 {
 
@@ -17,6 +17,6 @@ struct ScriptChar {
 
 // c is the character just read. Carries out every command that begins at c and gives the
 // character to show, or the end.
-ScriptChar process_commands(Show& show, std::uint8_t c);
+ScriptChar process_commands(const CommandContext& command, std::uint8_t c);
 
 }  // namespace mode13

@@ -1,44 +1,52 @@
 #pragma once
 
-// The script's commands, one operation each. An operation is entered when the next character to
-// be read is the first character of its first parameter; it reads its parameters with read_param,
-// in the order they stand, carries out its effect and returns without reading anything else.
+// The script's commands, one operation each; command_tables.hpp names each one's letters and
+// parameters. An operation is entered when the next character to be read is the first character
+// of its first parameter; it reads its parameters with read_param, in the order they stand,
+// carries out its effect and returns without reading anything else.
 
-#include "content/show.hpp"
+#include <array>
+#include <cstdint>
+
+#include "script/command_context.hpp"
 
 namespace mode13 {
 
-// Group C: the palette-cycling slots.
-void cycle_slot_command(Show& show);   // Cc slot, first, last, mode, delay
-void cycle_delay_command(Show& show);  // Cs slot, delay
-void cycle_mode_command(Show& show);   // Cd slot, mode
-void cycle_first_command(Show& show);  // Cf slot, first
-void cycle_last_command(Show& show);   // Cl slot, last
+// Group C: the palette-cycling slots (cycle_commands.cpp).
+void cycle_slot_command(const CommandContext& command);
+void cycle_delay_command(const CommandContext& command);
+void cycle_mode_command(const CommandContext& command);
+void cycle_first_command(const CommandContext& command);
+void cycle_last_command(const CommandContext& command);
 
-// Group M: the tune.
-void music_command(Show& show);  // M v
+// Group M: the tune (music_command.cpp).
+void music_command(const CommandContext& command);
 
-// Group P: entries of the DAC.
-void dac_entry_command(Show& show);        // Pc index, red, green, blue
-void palette_restore_command(Show& show);  // Pr first, count
+// Group P: entries of the DAC (palette_commands.cpp).
+void dac_entry_command(const CommandContext& command);
+void palette_restore_command(const CommandContext& command);
 
-// Group T: the text and the band.
-void font_command(Show& show);          // Tf font number
-void height_command(Show& show);        // Td double height
-void speed_command(Show& show);         // Ts speed
-void colour_command(Show& show);        // Tc colour
-void ramp_command(Show& show);          // Ti pattern, start colour
-void ramp_colours_command(Show& show);  // Tg pattern, then ramp_sizes[pattern] colours
-void motion_command(Show& show);        // Tw band motion
-void clip_left_command(Show& show);     // Tl column
-void clip_right_command(Show& show);    // Tr column
-void band_top_command(Show& show);      // Tt row
-void band_bottom_command(Show& show);   // Tb row
-void mask_command(Show& show);          // Tm eight mask colours
-void glyph_top_command(Show& show);     // Tv row
+// Group T: the text and the band (font_commands.cpp, colour_commands.cpp, band_commands.cpp).
+void font_command(const CommandContext& command);
+void height_command(const CommandContext& command);
+void speed_command(const CommandContext& command);
+void colour_command(const CommandContext& command);
+void ramp_command(const CommandContext& command);
+void ramp_colours_command(const CommandContext& command);
+void motion_command(const CommandContext& command);
+void clip_left_command(const CommandContext& command);
+void clip_right_command(const CommandContext& command);
+void band_top_command(const CommandContext& command);
+void band_bottom_command(const CommandContext& command);
+void mask_command(const CommandContext& command);
+void glyph_top_command(const CommandContext& command);
 
-// Group S: the display and the pace of the show.
-void blank_command(Show& show);  // Sb on or off
-void wait_command(Show& show);   // Sw hundredths of a second
+// Ts n gives 2 x (n + 1) pixels a frame, with 6 replaced by 8: the three speeds that have a
+// shift width. A Ts value above 3 gives speed 8, as Ts 2 and 3 do.
+inline constexpr std::array<std::uint16_t, 4> kSpeedOfTs = {2, 4, 8, 8};
+
+// Group S: the display and the pace of the show (screen_commands.cpp).
+void blank_command(const CommandContext& command);
+void wait_command(const CommandContext& command);
 
 }  // namespace mode13

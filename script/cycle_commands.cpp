@@ -20,37 +20,38 @@ void store_in_slot(std::array<T, kCycleSlotCount>& field, std::uint16_t slot, st
 
 // Cs, Cd, Cf and Cl: the slot number, then the one field's value.
 template <typename T>
-void set_slot_field(Show& show, std::array<T, kCycleSlotCount> CycleTable::*field) {
-  const std::uint16_t slot = read_param(show);
-  store_in_slot(show.content.cycle_slots.*field, slot, read_byte_param(show));
+void set_slot_field(const CommandContext& command,
+                    std::array<T, kCycleSlotCount> CycleTable::*field) {
+  const std::uint16_t slot = read_param(command);
+  store_in_slot(command.content.cycle_slots.*field, slot, read_byte_param(command));
 }
 
 }  // namespace
 
 // Each field is written as soon as its parameter has been read; mode comes before delay.
-void cycle_slot_command(Show& show) {
-  CycleTable& slots = show.content.cycle_slots;
-  const std::uint16_t slot = read_param(show);
-  store_in_slot(slots.first, slot, read_byte_param(show));
-  store_in_slot(slots.last, slot, read_byte_param(show));
-  store_in_slot(slots.mode, slot, read_byte_param(show));
-  store_in_slot(slots.delay, slot, read_byte_param(show));
+void cycle_slot_command(const CommandContext& command) {
+  CycleTable& slots = command.content.cycle_slots;
+  const std::uint16_t slot = read_param(command);
+  store_in_slot(slots.first, slot, read_byte_param(command));
+  store_in_slot(slots.last, slot, read_byte_param(command));
+  store_in_slot(slots.mode, slot, read_byte_param(command));
+  store_in_slot(slots.delay, slot, read_byte_param(command));
 }
 
-void cycle_delay_command(Show& show) {
-  set_slot_field(show, &CycleTable::delay);
+void cycle_delay_command(const CommandContext& command) {
+  set_slot_field(command, &CycleTable::delay);
 }
 
-void cycle_mode_command(Show& show) {
-  set_slot_field(show, &CycleTable::mode);
+void cycle_mode_command(const CommandContext& command) {
+  set_slot_field(command, &CycleTable::mode);
 }
 
-void cycle_first_command(Show& show) {
-  set_slot_field(show, &CycleTable::first);
+void cycle_first_command(const CommandContext& command) {
+  set_slot_field(command, &CycleTable::first);
 }
 
-void cycle_last_command(Show& show) {
-  set_slot_field(show, &CycleTable::last);
+void cycle_last_command(const CommandContext& command) {
+  set_slot_field(command, &CycleTable::last);
 }
 
 }  // namespace mode13

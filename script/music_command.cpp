@@ -18,14 +18,14 @@ constexpr std::uint16_t kBeforeFirstNote = 0xFFFF;
 // made in this order, each one whole; a tick that comes between two of them acts on the state as
 // it then stands. Any other value is the switch itself: 0 silent, anything else playing. An empty
 // song with the switch on is the tune player's case (see on_tick).
-void music_command(Show& show) {
-  const std::uint8_t v = read_byte_param(show);
+void music_command(const CommandContext& command) {
+  const std::uint8_t v = read_byte_param(command);
   if (v == kRestartTune) {
-    show.services->speaker_off();
-    show.tune.note_index = kBeforeFirstNote;
-    show.content.music_on = 1;
+    command.services->speaker_off();
+    command.tune.note_index = kBeforeFirstNote;
+    command.content.music_on = 1;
   } else {
-    show.content.music_on = v;
+    command.content.music_on = v;
   }
 }
 

@@ -23,17 +23,16 @@ constexpr bool is_digit(std::uint8_t c) {
 // A script must hold "[END]" where it is read as a marker. One that does not would take the read
 // index past the 7000 bytes of the ScriptText; instead the index wraps to the area's first byte,
 // so nothing outside the area is ever read.
-std::uint8_t next_script_char(Show& show) {
-  ScriptReader& reader = show.script_reader;
+std::uint8_t next_script_char(ScriptReader& reader, const ScriptText& script) {
   std::uint16_t index = static_cast<std::uint16_t>(reader.read_index + 1);
   if (index >= kScriptSize) index = 0;
   reader.read_index = index;
   if (reader.reads_left > 0) --reader.reads_left;
-  return show.content.script[index];
+  return script[index];
 }
 
-void rewind_script(Show& show) {
-  show.script_reader.read_index = kBeforeFirst;
+void rewind_script(ScriptReader& reader) {
+  reader.read_index = kBeforeFirst;
 }
 
 // A parameter holds at most four characters in front of the one that ends it. Of a longer one the
@@ -41,30 +40,29 @@ void rewind_script(Show& show) {
 // the buffer's last byte: nothing is written past the ParamBuffer and the value stays 0-9999.
 // A parameter still open when the processor's read allowance runs out (a script without "," and
 // "]") ends where it stands, with a zero byte after its characters so that the parse stops there.
-std::uint16_t read_param(Show& show) {
-  ParamBuffer& buffer = show.param_buffer;
+std::uint16_t read_param(ScriptReader& reader, const ScriptText& script) {
+  ParamBuffer& buffer = reader.param_buffer;
   constexpr std::size_t kLast = std::tuple_size_v<ParamBuffer> - 1;
-  buffer[0] = next_script_char(show);  // the first character is taken whatever it is
-  const std::uint16_t first = show.script_reader.read_index;
+  buffer[0] = next_script_char(reader, script);  // the first character is taken whatever it is
+  const std::uint16_t first = reader.read_index;
   std::size_t stored = 1;
   for (;;) {
-    if (show.script_reader.reads_left == 0) {
+    if (reader.reads_left == 0) {
       buffer[stored] = 0;
       break;
     }
-    const std::uint8_t c = next_script_char(show);
+    const std::uint8_t c = next_script_char(reader, script);
     if (ends_param(c)) {
       buffer[stored] = c;
-      if (c == ']') --show.script_reader.read_index;  // 0 becomes 0xFFFF, which reads 0 again
+      if (c == ']') --reader.read_index;  // 0 becomes 0xFFFF, which reads 0 again
       break;
     }
     if (stored < kLast) buffer[stored++] = c;
   }
   const std::uint16_t value = parse_decimal(buffer);
-  if (ScriptObserver* observer = show.script_reader.observer) {
+  if (ScriptObserver* observer = reader.observer) {
     // The character that ended the parameter: one past the read index when it is a "]".
-    const auto end =
-        static_cast<std::uint16_t>(show.script_reader.read_index + (buffer[stored] == ']'));
+    const auto end = static_cast<std::uint16_t>(reader.read_index + (buffer[stored] == ']'));
     observer->param_read(first, end, value);
   }
   return value;

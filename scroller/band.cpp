@@ -8,9 +8,6 @@ namespace mode13 {
 
 namespace {
 
-// The lowest band_y whose 34 rows still lie on the 200 screen rows.
-constexpr unsigned kLowestBandY = kScreenHeight - kBandRows;  // 166
-
 // The screen row at which the band is composed and copied. A band_y above 166 (outside the data
 // model) is shown at 166, so the band's rows never leave the picture or the frame buffer.
 std::size_t shown_band_y(const ScrollBand& band) {
@@ -31,12 +28,11 @@ std::array<bool, kPaletteEntries> masked_colours(const MaskColours& masks) {
 // frames. The screen's edges turn it as well, as if band_bottom could be at most 167 and band_top
 // at least -1: a band moving down at row 166 or up at row 0 turns and stays, so a band that starts
 // on the screen never leaves it, whatever its bounds.
-void move_band(Show& show) {
-  ScrollBand& band = show.content.band;
+void move_band(ScrollBand& band) {
   const unsigned y = band.band_y;
   if (band.band_motion == kBandStill) return;
   if (band.band_motion == kBandDown) {
-    const unsigned bottom = std::min<unsigned>(band.band_bottom, kLowestBandY + 1);
+    const unsigned bottom = std::min<unsigned>(band.band_bottom, kLowestBandBottom);
     if (y + 1 >= bottom) {
       band.band_motion = kBandUp;
     } else {
@@ -51,24 +47,23 @@ void move_band(Show& show) {
 
 // Text shows only in the columns clip_left to clip_right - 1 that lie on the screen: a clip_right
 // above 320 counts as 320, and an empty or crossed window (clip_left >= clip_right) shows no text.
-void compose_and_blit(Show& show) {
-  const ShowContent& content = show.content;
+void compose_and_blit(Scroller& scroller, const ShowContent& content, VideoAdapter& video) {
+  CompositionBuffer& composition = scroller.composition;
   const std::size_t y = shown_band_y(content.band);
-  std::memcpy(show.composition.data(), &content.picture.pixels[y * kScreenWidth],
-              show.composition.size());
+  std::memcpy(composition.data(), &content.picture.pixels[y * kScreenWidth], composition.size());
 
   const auto masked = masked_colours(content.mask_colours);
   const std::size_t left = content.band.clip_left;
   const std::size_t right = std::min<std::size_t>(content.band.clip_right, kScreenWidth);
   for (std::size_t r = 0; r < kBandRows; ++r) {
-    const std::uint8_t* text = &show.scroll_area[r * kScrollAreaWidth];
-    std::uint8_t* band_row = &show.composition[r * kScreenWidth];
+    const std::uint8_t* text = &scroller.scroll_area[r * kScrollAreaWidth];
+    std::uint8_t* band_row = &composition[r * kScreenWidth];
     for (std::size_t x = left; x < right; ++x)
       if (text[x] != 0 && !masked[band_row[x]]) band_row[x] = text[x];
   }
 
-  show.video->wait_retrace();
-  show.video->write_frame_buffer(y * kScreenWidth, show.composition);
+  video.wait_retrace();
+  video.write_frame_buffer(y * kScreenWidth, composition);
 }
 
 }  // namespace mode13

@@ -25,8 +25,7 @@ std::uint8_t glyph_row(std::span<const std::uint8_t> table, std::size_t start, s
 // The glyph fills cell rows glyph_top to glyph_top + glyph_height - 1. Rows that would fall below
 // the 32-row cell (a glyph_top + glyph_height above 32) are not drawn, so the bottom margin row and
 // the colour_map's 32 rows are never overrun.
-void render_glyph_column(Show& show, std::uint8_t c) {
-  const ShowContent& content = show.content;
+void render_glyph_column(Scroller& scroller, const ShowContent& content, std::uint8_t c) {
   const bool doubled = content.double_height != 0;
   const std::size_t glyph_height = content.glyph_height;
   const std::size_t top = content.glyph_top;
@@ -34,10 +33,10 @@ void render_glyph_column(Show& show, std::uint8_t c) {
   const std::size_t start = std::size_t{c} * own_height;
   const std::size_t rows = top < kCellRows ? std::min(glyph_height, kCellRows - top) : 0;
 
-  GlyphColumn& column = show.glyph_column;
+  GlyphColumn& column = scroller.glyph_column;
   column.fill(0);
   for (std::size_t r = 0; r < rows; ++r) {
-    const std::uint8_t bits = glyph_row(show.glyph_source, start, doubled ? r / 2 : r);
+    const std::uint8_t bits = glyph_row(scroller.glyph_source, start, doubled ? r / 2 : r);
     const std::size_t cell_row = top + r;
     std::uint8_t* out = &column[(kCellStartRow + cell_row) * kGlyphColumnWidth];
     const std::uint8_t* colours = &content.colour_map[cell_row * kGlyphCellColumns];

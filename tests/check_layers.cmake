@@ -1,26 +1,130 @@
-# The show's own code reaches the PC only through the machine interfaces: it never includes the
-# software PC, a host, SDL, or a file-system, stream, clock or thread header.
+# The layers of the tree and what each may include: one row per folder. A source file belongs to
+# the row of the longest folder that holds it (machine/pc/vga/ is machine/pc), and so does every
+# project header it includes; a file may include its own row's headers and those of the rows its
+# row names. A folder without a row, an include of a row that is not named, or a quoted include
+# that is no file of the tree fails the test.
+#
+# Rows of kind `show` are the show's own code: it reaches the PC only through the machine
+# interfaces and builds unchanged for every machine, so it also includes no host, SDL, file-system,
+# stream, clock or thread header, and none of the standard library's allocating containers.
+#
 # Run as: cmake -DSOURCE_DIR=... -P check_layers.cmake
-set(layers frame effects script scroller music)
-set(forbidden
-  "machine/pc/" "host/" "tools/" "SDL" "<filesystem>" "<fstream>" "<iostream>" "<cstdio>"
-  "<stdio.h>" "<chrono>" "<ctime>" "<thread>" "<mutex>" "<unistd.h>")
+cmake_minimum_required(VERSION 3.25)
+
+set(rows "")
+macro(layer folder kind)
+  list(APPEND rows ${folder})
+  string(MAKE_C_IDENTIFIER "${folder}" id)
+  set(kind_${id} ${kind})
+  set(may_${id} ${ARGN})
+endmacro()
+
+#     folder             kind   may include
+layer(io                 other)
+layer(content            other)
+layer(content/artwork    other  content)
+layer(content/builtin    other  content)
+layer(machine            show)
+layer(machine/pc         other  io machine)
+layer(machine/dos        other  machine)
+layer(music              show   content machine)
+layer(scroller           show   content machine)
+layer(effects            show   content machine)
+layer(script             show   content machine music scroller)
+layer(show               show   content machine music scroller effects script)
+layer(host/output        other  io machine machine/pc)
+layer(host/session       other  io content machine machine/pc show host/output)
+layer(host/realtime      other  io content machine machine/pc show host/output host/session)
+layer(host/native        other  io host/realtime)
+layer(host/headless      other  io content machine machine/pc show host/output host/session)
+layer(host/desktop       other  io content machine machine/pc show host/output host/session host/realtime host/native)
+layer(host/terminal      other  io content machine machine/pc show host/output host/session host/realtime host/native)
+layer(host/capture       other  io content machine machine/pc show host/output host/session host/realtime host/native)
+layer(host/viewer        other  io content machine machine/pc show host/session host/realtime host/desktop host/terminal)
+layer(authoring          other  io content content/builtin machine music scroller effects script show)
+layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime authoring)
+layer(tools/intro        other  content machine show host/viewer)
+layer(tools/dos-player   other  content machine machine/dos show)
+layer(tools/mode13       other  io content content/builtin machine machine/pc show host/output host/session host/headless host/realtime host/desktop host/terminal host/capture host/viewer authoring tools/common)
+layer(tools/fontconv     other  io content authoring)
+layer(tools/gen-picture  other  content content/artwork)
+layer(tools/gen-tour     other  io content content/artwork authoring)
+layer(bench              other  io content content/builtin machine machine/pc music scroller effects script show host/headless tools/common tools/dos-player tests)
+layer(tests              other  ALL)
+
+set(show_forbidden
+  "SDL" "<filesystem>" "<fstream>" "<iostream>" "<istream>" "<ostream>" "<sstream>" "<cstdio>"
+  "<stdio.h>" "<chrono>" "<ctime>" "<time.h>" "<thread>" "<mutex>" "<condition_variable>"
+  "<unistd.h>" "<vector>" "<string>" "<deque>" "<list>" "<map>" "<set>" "<unordered_map>"
+  "<unordered_set>" "<memory>" "<functional>")
+
+# The row of `folder` (a path relative to the tree) in `out`, or "" when none holds it.
+function(row_of folder out)
+  set(best "")
+  string(LENGTH "${best}" best_length)
+  foreach(row IN LISTS rows)
+    string(FIND "${folder}/" "${row}/" at)
+    string(LENGTH "${row}" length)
+    if(at EQUAL 0 AND length GREATER best_length)
+      set(best "${row}")
+      set(best_length ${length})
+    endif()
+  endforeach()
+  set(${out} "${best}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
+  "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.hpp" "${SOURCE_DIR}/*.h")
+list(FILTER sources EXCLUDE REGEX "^(build|\\.)")
 set(failures "")
-foreach(layer IN LISTS layers)
-  file(GLOB_RECURSE sources "${SOURCE_DIR}/${layer}/*.cpp" "${SOURCE_DIR}/${layer}/*.hpp")
-  foreach(source IN LISTS sources)
-    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
-    foreach(line IN LISTS includes)
-      foreach(bad IN LISTS forbidden)
+foreach(source IN LISTS sources)
+  get_filename_component(folder "${source}" DIRECTORY)
+  row_of("${folder}" row)
+  if(row STREQUAL "")
+    string(APPEND failures "  ${source}: its folder has no row in the table\n")
+    continue()
+  endif()
+  string(MAKE_C_IDENTIFIER "${row}" id)
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include")
+  foreach(line IN LISTS includes)
+    if(kind_${id} STREQUAL "show")
+      foreach(bad IN LISTS show_forbidden)
         string(FIND "${line}" "${bad}" at)
         if(NOT at EQUAL -1)
-          file(RELATIVE_PATH rel "${SOURCE_DIR}" "${source}")
-          string(APPEND failures "  ${rel}: ${line}\n")
+          string(APPEND failures "  ${source}: ${line} (the show's own code)\n")
         endif()
       endforeach()
-    endforeach()
+    endif()
+    if(NOT line MATCHES "\"([^\"]+)\"")
+      continue()
+    endif()
+    set(header "${CMAKE_MATCH_1}")
+    if(NOT header MATCHES "/")
+      continue()  # a file beside it, or one that the build generates
+    endif()
+    if(EXISTS "${SOURCE_DIR}/${header}")
+      get_filename_component(header_folder "${header}" DIRECTORY)
+    elseif(EXISTS "${SOURCE_DIR}/tests/${header}")
+      get_filename_component(header_folder "tests/${header}" DIRECTORY)
+    else()
+      string(APPEND failures "  ${source}: ${line} (no file of the tree)\n")
+      continue()
+    endif()
+    row_of("${header_folder}" header_row)
+    if(header_row STREQUAL row OR "ALL" IN_LIST may_${id} OR header_row IN_LIST may_${id})
+      continue()
+    endif()
+    string(REPLACE ";" ", " allowed "${may_${id}}")
+    if(allowed STREQUAL "")
+      set(allowed "nothing but its own")
+    endif()
+    if(header_row STREQUAL "")
+      set(header_row "a folder without a row")
+    endif()
+    string(APPEND failures
+      "  ${source}: ${line} (${row} may include ${allowed}; not ${header_row})\n")
   endforeach()
 endforeach()
 if(failures)
-  message(FATAL_ERROR "show code includes what it must not:\n${failures}")
+  message(FATAL_ERROR "includes that the layer table does not allow:\n${failures}")
 endif()

@@ -4,17 +4,17 @@
 #include <csignal>
 #include <memory>
 
-#include "content/show.hpp"
 #include "host/capture/ffmpeg_pipe.hpp"
 #include "host/capture/progress_bar.hpp"
-#include "host/output/atomic_file.hpp"
+#include "host/native/stop_signals.hpp"
 #include "host/output/frame_files.hpp"
 #include "host/output/gif_recorder.hpp"
-#include "host/output/wav_writer.hpp"
-#include "host/realtime/stop_signals.hpp"
+#include "io/atomic_file.hpp"
+#include "io/wav_writer.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
 #include "machine/pc/vga/render.hpp"
+#include "show/show.hpp"
 
 namespace mode13::host {
 
@@ -41,7 +41,7 @@ std::unique_ptr<Show> fresh_show(const ShowContent& content) {
 
 // The keys and the text screen; each pass sets its own end.
 void set_up(pc::SoftwarePc& pc, const RecordingOptions& o) {
-  Session(o).set_up(pc);
+  Session(o.session).set_up(pc);
 }
 
 // A host that does nothing but let a signal interrupt the recording.
@@ -49,7 +49,7 @@ class QuietHost : public pc::PcHost {
  public:
   explicit QuietHost(StopSignals& signals) : signals_(signals) {}
   void approach(pc::Nanos) override {
-    if (const int sig = signals_.poll().stop) throw Interrupted{128 + sig};
+    if (const int sig = signals_.take().stop) throw Interrupted{signal_status(sig)};
   }
 
  private:
@@ -88,12 +88,12 @@ struct Survey {
 };
 
 Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64_t png_frame,
-              StopSignals& signals, WavWriter* sound) {
-  const pc::Nanos last_key =
-      o.key_times.empty() ? 0 : *std::max_element(o.key_times.begin(), o.key_times.end());
-  pc::Nanos limit = o.seconds             ? *o.seconds
-                    : o.key_times.empty() ? kDefaultRecording
-                                          : last_key + kLongestWaitForTheEnd;
+              StopSignals& signals, io::WavWriter* sound) {
+  const std::vector<pc::Nanos>& keys = o.session.key_times;
+  const pc::Nanos last_key = keys.empty() ? 0 : *std::max_element(keys.begin(), keys.end());
+  pc::Nanos limit = o.seconds      ? *o.seconds
+                    : keys.empty() ? kDefaultRecording
+                                   : last_key + kLongestWaitForTheEnd;
   limit = std::max(limit, pc::retrace_start_ns(png_frame));
 
   SurveyHost host(signals, png_frame);
@@ -104,10 +104,10 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
   const pc::RunOutcome outcome = Session::play(pc, *show);
   const bool exited = outcome.end == pc::RunOutcome::End::exited;
   Survey s;
-  s.end = o.seconds             ? *o.seconds
-          : o.key_times.empty() ? kDefaultRecording
-          : exited              ? pc.now() + kFinalScreenTime
-                                : limit;
+  s.end = o.seconds      ? *o.seconds
+          : keys.empty() ? kDefaultRecording
+          : exited       ? pc.now() + kFinalScreenTime
+                         : limit;
   if (exited) pc.idle_until(std::max(s.end, pc::retrace_start_ns(png_frame)));
   s.last_frame = std::max<std::uint64_t>(last_frame_at(s.end), 1);
   s.has_text = host.text_up_to(s.last_frame);
@@ -130,7 +130,7 @@ class CaptureHost final : public QuietHost {
       : QuietHost(signals),
         last_frame_(last_frame),
         take_(std::move(take)),
-        progress_(last_frame, 125875.0 / 1796.0) {}
+        progress_(last_frame, pc::kRefreshRate.hz()) {}
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
     if (frame > last_frame_) return;
     take_(frame, screen);
@@ -177,15 +177,18 @@ std::vector<std::string> ffmpeg_arguments(const std::string& audio, const std::s
   std::string size = std::to_string(kVideoWidth);
   size += 'x';
   size += std::to_string(kPipedHeight);
+  std::string rate = std::to_string(pc::kRefreshRate.num);
+  rate += '/';
+  rate += std::to_string(pc::kRefreshRate.den);
   std::string scale = "scale=";
   scale += std::to_string(kVideoWidth);
   scale += ':';
   scale += std::to_string(kVideoHeight);
   scale += ":flags=neighbor";
   return {"-hide_banner", "-loglevel", "error", "-y",
-          // The picture: raw RGB at exactly 125875/1796 frames a second (70.0863).
-          "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate",
-          "125875/1796", "-i", "pipe:0",
+          // The picture: raw RGB at exactly the refresh rate.
+          "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", rate, "-i",
+          "pipe:0",
           // The sound: the speaker's WAV.
           "-i", audio, "-map", "0:v", "-map", "1:a",
           // Rows tripled, H.264 in yuv420p for players' sake, AAC sound.
@@ -195,10 +198,10 @@ std::vector<std::string> ffmpeg_arguments(const std::string& audio, const std::s
 
 void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
   if (!FfmpegPipe::available()) throw FfmpegMissing();
-  AtomicFile out(o.out_path);
+  io::AtomicFile out(o.out_path);
   // The sound first, beside the output: it is complete before the video starts.
-  AtomicFile audio(std::string(o.out_path).append(".wav"));
-  WavWriter wav(audio.stream(), pc::SpeakerSynth::kSampleRate);
+  io::AtomicFile audio(std::string(o.out_path).append(".wav"));
+  io::WavWriter wav(audio.stream(), pc::SpeakerSynth::kSampleRate);
   const Survey s = survey(content, o, 0, signals, &wav);
   wav.finish();
   std::fflush(audio.stream());
@@ -215,20 +218,19 @@ void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSigna
 }
 
 void record_gif(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
-  AtomicFile out(o.out_path);
+  io::AtomicFile out(o.out_path);
   const Survey s = survey(content, o, 0, signals, nullptr);
   GifRecorder gif(out.stream(), GifCanvas::for_recording(s.has_text, o.scale));
-  // Every second refresh: odd frames, each shown for two refreshes from its own refresh's start.
   capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
-    if (frame % 2 == 1) gif.add(screen, frame, pc::retrace_start_ns(frame - 1));
+    gif.take_refresh(frame, screen);
   });
   gif.finish(pc::retrace_start_ns(s.last_frame));
   out.commit();
 }
 
 void record_wav(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
-  AtomicFile out(o.out_path);
-  WavWriter wav(out.stream(), pc::SpeakerSynth::kSampleRate);
+  io::AtomicFile out(o.out_path);
+  io::WavWriter wav(out.stream(), pc::SpeakerSynth::kSampleRate);
   survey(content, o, 0, signals, &wav);
   wav.finish();
   out.commit();
@@ -237,18 +239,17 @@ void record_wav(const ShowContent& content, const RecordingOptions& o, StopSigna
 void record_png(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
   // The frame asked for; else the last frame before the first key; else the recording's last.
   const pc::Nanos end = o.seconds.value_or(kDefaultRecording);
+  const std::vector<pc::Nanos>& keys = o.session.key_times;
   const std::uint64_t frame =
       o.frame
           ? *o.frame
           : std::max<std::uint64_t>(
-                1, last_frame_at(o.key_times.empty()
-                                     ? end
-                                     : *std::min_element(o.key_times.begin(), o.key_times.end())));
+                1, last_frame_at(keys.empty() ? end : *std::min_element(keys.begin(), keys.end())));
   const Survey s = survey(content, o, frame, signals, nullptr);
   if (!s.png)
     throw std::runtime_error(
         std::string("frame ").append(std::to_string(frame)).append(" was not reached"));
-  write_picture_png(o.out_path, *s.png, frame, o.scale);
+  write_screenshot_png(o.out_path, *s.png, frame, o.scale);
 }
 
 }  // namespace

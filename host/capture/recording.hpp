@@ -20,9 +20,9 @@ enum class RecordingFormat { mp4, gif, wav, png };
 // The format that a file name's extension names; nullopt for any other.
 std::optional<RecordingFormat> recording_format_of(const std::string& path);
 
-// The keys and the text screen as for mode13 run; the recording sets its own end and keeps no
-// trace.
-struct RecordingOptions : SessionOptions {
+// What to record and how.
+struct RecordingOptions {
+  SessionOptions session;  // the keys and the text screen; the recording sets its own end
   std::string out_path;
   RecordingFormat format = RecordingFormat::mp4;
   std::optional<pc::Nanos> seconds;    // show time to record
@@ -41,9 +41,9 @@ inline constexpr pc::Nanos kLongestWaitForTheEnd = 600 * pc::kNanosPerSecond;
 inline constexpr int kVideoWidth = 1600;
 inline constexpr int kVideoHeight = 1200;
 
-// Records `content` as `options` say. The output appears complete or not at all. Throws
-// std::runtime_error (FfmpegMissing for a .mp4 without ffmpeg) on failure; returns 130 when
-// interrupted by Ctrl+C (128 + the signal for others), 0 when done.
+// Records `content` as `options` say. The output appears complete or not at all; no trace is
+// kept. Throws std::runtime_error (FfmpegMissing for a .mp4 without ffmpeg) on failure; returns
+// 130 when interrupted by Ctrl+C (128 + the signal for others), 0 when done.
 int record(const ShowContent& content, const RecordingOptions& options);
 
 }  // namespace mode13::host

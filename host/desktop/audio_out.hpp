@@ -9,11 +9,12 @@
 #include <memory>
 #include <span>
 
+#include "host/realtime/driver_parts.hpp"
+
 namespace mode13::host {
 
-class AudioOut {
+class AudioOut final : public AudioSink {
  public:
-  static constexpr int kSampleRate = 48000;
   // The lead kept queued ahead of the device. Samples are queued up to each event's time before
   // the host waits for it, so a change of the speaker is heard 20 ms after its time, and the
   // queue holds between 20 and 35 ms (events come at least every 14.3 ms, a refresh).
@@ -23,9 +24,11 @@ class AudioOut {
 
   // Opens the default device; nullptr (after one warning on standard error) when there is none.
   static std::unique_ptr<AudioOut> open();
-  ~AudioOut();
+  ~AudioOut() override;
+  AudioOut(const AudioOut&) = delete;
+  AudioOut& operator=(const AudioOut&) = delete;
 
-  void queue(std::span<const std::int16_t> samples);
+  void queue(std::span<const std::int16_t> samples) override;
 
  private:
   explicit AudioOut(SDL_AudioDeviceID device) : device_(device) {}

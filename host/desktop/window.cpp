@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "host/realtime/interactive_run.hpp"
+#include "host/realtime/host_unavailable.hpp"
 
 namespace mode13::host {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <memory>
 
-#include "frame/show_entry.hpp"
-#include "host/output/atomic_file.hpp"
 #include "host/output/frame_files.hpp"
 #include "host/output/speaker_recording.hpp"
 #include "host/output/trace_writer.hpp"
+#include "io/atomic_file.hpp"
 #include "machine/pc/software_pc.hpp"
+#include "show/show_entry.hpp"
 
 namespace mode13::host {
 
@@ -18,38 +18,41 @@ namespace {
 // standard output through.
 class HeadlessHost final : public pc::PcHost {
  public:
-  HeadlessHost(const HeadlessOptions& options, SpeakerRecording* sound)
-      : options_(options), sound_(sound) {}
+  HeadlessHost(const HeadlessOutputs& outputs, SpeakerRecording* sound)
+      : outputs_(outputs), sound_(sound) {}
 
   void attach(const pc::SoftwarePc* pc) { pc_ = pc; }
 
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
     if (sound_ && pc_) sound_->take(pc_->speaker(), pc_->now());
-    if (!options_.dump_frames.contains(frame)) return;
-    if (!options_.dump_dir.empty()) {
+    if (!outputs_.dump_frames.contains(frame)) return;
+    if (!outputs_.dump_dir.empty()) {
       const auto bytes = frame_dump(screen);
-      write_file_atomically(frame_file_name(options_.dump_dir, frame, "bin"), bytes.data(),
-                            bytes.size());
+      io::write_file_atomically(frame_file_name(outputs_.dump_dir, frame, "bin"), bytes.data(),
+                                bytes.size());
     }
-    if (!options_.png_dir.empty())
-      write_frame_png(frame_file_name(options_.png_dir, frame, "png"), screen, frame);
+    if (!outputs_.png_dir.empty())
+      write_frame_png(frame_file_name(outputs_.png_dir, frame, "png"), screen, frame);
   }
 
   void standard_output(std::uint8_t byte) override { std::fputc(byte, stdout); }
 
  private:
-  const HeadlessOptions& options_;
+  const HeadlessOutputs& outputs_;
   SpeakerRecording* sound_;
   const pc::SoftwarePc* pc_ = nullptr;
 };
 
 }  // namespace
 
-int run_headless(Show& show, const HeadlessOptions& options) {
-  Session session(options);
+int run_headless(Show& show, const SessionOptions& session_options,
+                 const HeadlessOutputs& outputs) {
+  SessionOptions limited = session_options;
+  if (!limited.stop_after) limited.stop_after = kHeadlessTimeLimit;
+  Session session(limited);
   std::unique_ptr<SpeakerRecording> sound;
-  if (!options.wav_path.empty()) sound = std::make_unique<SpeakerRecording>(options.wav_path);
-  HeadlessHost host(options, sound.get());
+  if (!outputs.wav_path.empty()) sound = std::make_unique<SpeakerRecording>(outputs.wav_path);
+  HeadlessHost host(outputs, sound.get());
   pc::SoftwarePc pc(&host, session.trace());
   host.attach(&pc);
   session.set_up(pc);
@@ -63,8 +66,8 @@ int run_headless(Show& show, const HeadlessOptions& options) {
   }
 
   // The monitor keeps the last screen: listed refreshes after the exit show it.
-  if (outcome.end == pc::RunOutcome::End::exited && options.dump_frames.last() > 0)
-    pc.idle_until(pc::retrace_start_ns(options.dump_frames.last()));
+  if (outcome.end == pc::RunOutcome::End::exited && outputs.dump_frames.last() > 0)
+    pc.idle_until(pc::retrace_start_ns(outputs.dump_frames.last()));
   session.finish();
   return session.status(outcome);
 }

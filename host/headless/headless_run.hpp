@@ -7,28 +7,29 @@
 #include <string>
 #include <vector>
 
-#include "content/show.hpp"
 #include "host/headless/frame_list.hpp"
 #include "host/session/session.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/vga_state.hpp"
+#include "show/show.hpp"
 
 namespace mode13::host {
 
 // A headless run stops a show still going at 600 s of show time unless told otherwise.
 inline constexpr pc::Nanos kHeadlessTimeLimit = 600 * pc::kNanosPerSecond;
 
-struct HeadlessOptions : SessionOptions {
-  HeadlessOptions() { stop_after = kHeadlessTimeLimit; }
+// The files a headless run writes besides the trace.
+struct HeadlessOutputs {
   FrameList dump_frames;
   std::string dump_dir;  // empty: no .bin dumps
   std::string png_dir;   // empty: no PNGs
   std::string wav_path;  // empty: no sound file
 };
 
-// Plays `show` (content loaded, working state fresh) to its end. Returns the show's exit code, or
+// Plays `show` (content loaded, working state fresh) to its end, stopping it at the session's
+// time limit (kHeadlessTimeLimit when it gives none). Returns the show's exit code, or
 // kStoppedStatus when it was still running at the stop time. Output files are complete when they
 // appear; throws std::runtime_error if one cannot be written.
-int run_headless(Show& show, const HeadlessOptions& options);
+int run_headless(Show& show, const SessionOptions& session, const HeadlessOutputs& outputs);
 
 }  // namespace mode13::host

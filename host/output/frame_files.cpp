@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "host/output/png_writer.hpp"
+#include "io/palette_levels.hpp"
+#include "io/png_writer.hpp"
 #include "machine/pc/vga/render.hpp"
 
 namespace mode13::host {
@@ -38,22 +39,19 @@ void write_frame_png(const std::string& path, const pc::VgaState& vga, std::uint
     std::array<std::uint8_t, 768> palette{};
     const bool blanked = vga.sequencer.blanked();
     if (!blanked)
-      for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = pc::dac_to_8bit(vga.dac[i]);
-    write_png_indexed(path, pc::kGraphicsWidth, pc::kGraphicsHeight,
-                      blanked ? std::span<const std::uint8_t>(kBlack) : vga.frame_buffer, palette);
+      for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = io::level_6_to_8(vga.dac[i]);
+    io::write_png_indexed(path, pc::kGraphicsWidth, pc::kGraphicsHeight,
+                          blanked ? std::span<const std::uint8_t>(kBlack) : vga.frame_buffer,
+                          palette);
     return;
   }
   pc::RgbImage image;
   pc::render_rgb(vga, frame, image);
-  write_png_rgb(path, image.width, image.height, image.rgb);
+  io::write_png_rgb(path, image.width, image.height, image.rgb);
 }
 
-}  // namespace mode13::host
-
-namespace mode13::host {
-
-void write_picture_png(const std::string& path, const pc::VgaState& vga, std::uint64_t frame,
-                       int scale) {
+void write_screenshot_png(const std::string& path, const pc::VgaState& vga, std::uint64_t frame,
+                          int scale) {
   pc::IndexedImage image;
   pc::render_indexed(vga, frame, pc::kTextCellWidth, image);
   const int w = image.width * scale, h = image.height * scale;
@@ -62,10 +60,8 @@ void write_picture_png(const std::string& path, const pc::VgaState& vga, std::ui
     for (int x = 0; x < w; ++x)
       pixels[static_cast<std::size_t>(y) * w + x] =
           image.pixels[static_cast<std::size_t>(y / scale) * image.width + x / scale];
-  // The pixel shape of a 4:3 screen.
-  const bool graphics = vga.mode == pc::VideoMode::graphics;
-  const PixelAspect aspect = graphics ? kGraphicsAspect : kTextAspect;
-  write_png_indexed(path, w, h, pixels, image.palette, aspect);
+  io::write_png_indexed(path, w, h, pixels, image.palette,
+                        io::aspect_at_4_3(image.width, image.height));
 }
 
 }  // namespace mode13::host

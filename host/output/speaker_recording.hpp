@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/output/atomic_file.hpp"
-#include "host/output/wav_writer.hpp"
+#include "io/atomic_file.hpp"
+#include "io/wav_writer.hpp"
 #include "machine/pc/pit_speaker.hpp"
 #include "machine/pc/speaker_synth.hpp"
 #include "machine/pc/timing.hpp"
@@ -31,8 +31,8 @@ class SpeakerRecording {
   bool truncated() const { return wav_.truncated(); }
 
  private:
-  AtomicFile file_;
-  WavWriter wav_;
+  io::AtomicFile file_;
+  io::WavWriter wav_;
   pc::SpeakerSynth synth_;
   std::vector<std::int16_t> samples_;
   bool committed_ = false;

@@ -4,31 +4,28 @@
 // times come from the virtual clock; the wall clock only decides when they happen, so a long
 // run does not drift.
 
-#include <chrono>
-
+#include "host/realtime/driver_parts.hpp"
 #include "machine/pc/timing.hpp"
 
 namespace mode13::host {
 
 class Pacer {
  public:
-  using Clock = std::chrono::steady_clock;
+  explicit Pacer(WallClock& clock) : clock_(clock), base_(clock.now()) {}
 
   // Show time 0 is now.
-  void start() { base_ = Clock::now(); }
+  void start() { base_ = clock_.now(); }
 
-  // Sleeps until the wall clock reaches show time t. When the process was held up for longer
+  // Waits until the wall clock reaches show time t. When the process was held up for longer
   // than kMaxLag (a suspended terminal, a stalled machine), show time t is taken to be now, so
   // the show resumes at its own pace instead of racing to catch up. Returns true in that case.
   bool wait_until(pc::Nanos t);
 
-  // Show time that the wall clock has reached.
-  pc::Nanos wall_now() const;
-
-  static constexpr std::chrono::milliseconds kMaxLag{250};
+  static constexpr pc::Nanos kMaxLag = 250'000'000;
 
  private:
-  Clock::time_point base_ = Clock::now();
+  WallClock& clock_;
+  pc::Nanos base_;  // the wall-clock time of show time 0
 };
 
 }  // namespace mode13::host

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
-#include "frame/show_entry.hpp"
+#include "show/show_entry.hpp"
 
 namespace mode13::host {
 
 Session::Session(const SessionOptions& options) : options_(options) {
   if (options.trace_path.empty()) return;
-  trace_file_ = std::make_unique<AtomicFile>(options.trace_path);
+  trace_file_ = std::make_unique<io::AtomicFile>(options.trace_path);
   std::setvbuf(trace_file_->stream(), nullptr, _IOFBF, 1 << 16);
   trace_ = std::make_unique<TraceWriter>(trace_file_->stream());
 }

@@ -4,6 +4,7 @@
 
 #include "content/cp437.hpp"
 #include "content/utf8.hpp"
+#include "io/palette_levels.hpp"
 
 namespace mode13::host {
 
@@ -66,7 +67,7 @@ void draw_text(const pc::VgaState& vga, std::uint64_t frame, Tty::Size size,
   Rgb colours[16];
   for (int i = 0; i < 16; ++i)
     for (int c = 0; c < 3; ++c)
-      colours[i][c] = pc::dac_to_8bit(vga.dac[pc::kAttributePalette[i] * 3 + c]);
+      colours[i][c] = io::level_6_to_8(vga.dac[pc::kAttributePalette[i] * 3 + c]);
   const int columns = std::min(size.columns, pc::kTextColumns);
   const int rows = std::min(size.rows, pc::kTextRows);
   const int left = (size.columns - columns) / 2;

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "host/realtime/interactive_run.hpp"
+#include "host/realtime/host_unavailable.hpp"
 
 namespace mode13::host {
 

@@ -13,11 +13,18 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace mode13::pc {
 
 extern const std::array<std::uint8_t, 256 * 8> bios_font_8x8;
 extern const std::array<std::uint8_t, 256 * 14> bios_font_8x14;
 extern const std::array<std::uint8_t, 256 * 16> bios_font_8x16;
+
+// The font that interrupt 10h, AX = 1130h hands over for selector BH: 3 the 8x8, 2 the 8x14 and
+// 6 the 8x16 font. The BIOS's other selectors point at partial tables (upper halves, 9-dot
+// replacement glyphs) that are no use as a whole font; here every other selector gives the 8x16
+// font, the one text mode shows.
+std::span<const std::uint8_t> bios_font(std::uint8_t selector);
 
 }  // namespace mode13::pc

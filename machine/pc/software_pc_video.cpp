@@ -71,18 +71,8 @@ void SoftwarePc::write_char_generator(std::span<const std::uint8_t, kCharGenerat
   transfer_in(vga_.char_generator.data(), vga_.char_generator.size(), 0, in, kVideoMemoryByteNs);
 }
 
-// Selectors 3, 2 and 6 name the 8x8, 8x14 and 8x16 fonts. The BIOS's other selectors point at
-// partial tables (upper halves, 9-dot replacement glyphs) that are no use as a whole font; here
-// every other selector gives the 8x16 font, the one text mode shows.
 std::span<const std::uint8_t> SoftwarePc::rom_font(std::uint8_t selector) {
-  switch (selector) {
-    case 3:
-      return bios_font_8x8;
-    case 2:
-      return bios_font_8x14;
-    default:
-      return bios_font_8x16;
-  }
+  return bios_font(selector);
 }
 
 }  // namespace mode13::pc

@@ -4,6 +4,7 @@
 // event of a periodic source is computed from k, never accumulated, so nothing drifts.
 
 #include <cstdint>
+#include <numeric>
 
 namespace mode13::pc {
 
@@ -16,10 +17,27 @@ constexpr Nanos scale(std::uint64_t k, std::uint64_t num, std::uint64_t den) {
   return k / den * num + k % den * num / den;
 }
 
+// A rate in events a second as an exact fraction in lowest terms.
+struct Rate {
+  std::uint64_t num;
+  std::uint64_t den;
+  static constexpr Rate of(std::uint64_t num, std::uint64_t den) {
+    const std::uint64_t common = std::gcd(num, den);
+    return {num / common, den / common};
+  }
+  constexpr double hz() const { return static_cast<double>(num) / static_cast<double>(den); }
+};
+
 // The dot clock runs at 25.175 MHz; one dot lasts 40000 / 1007 ns. A frame is 800 x 449 dots
 // (70.0863 Hz), and the retrace status bit is set for 2 scan lines (1600 dots) from its start.
+inline constexpr std::uint64_t kDotClockHz = 25'175'000;
 inline constexpr std::uint64_t kDotsPerFrame = 800 * 449;
 inline constexpr std::uint64_t kRetraceDots = 2 * 800;
+static_assert(kDotClockHz * 40000 == 1007 * kNanosPerSecond);
+
+// The monitor's refresh rate: 25175000 / 359200 = 125875 / 1796 Hz.
+inline constexpr Rate kRefreshRate = Rate::of(kDotClockHz, kDotsPerFrame);
+static_assert(kRefreshRate.num == 125875 && kRefreshRate.den == 1796);
 
 // Vertical retrace k (k = 1, 2, ...) starts at k x 359200 / 25175000 s.
 constexpr Nanos retrace_start_ns(std::uint64_t k) {
@@ -32,9 +50,14 @@ constexpr Nanos retrace_end_ns(std::uint64_t k) {
 // The timer's input clock is 1193180 Hz; channel 0 divides it by 65536, so BIOS tick k comes at
 // k x 65536 / 1193180 s (18.2065 Hz).
 inline constexpr std::uint64_t kPitHz = 1'193'180;
+inline constexpr std::uint64_t kPitClocksPerTick = 65536;
 constexpr Nanos tick_ns(std::uint64_t k) {
-  return scale(k, 65536 * kNanosPerSecond / 20, kPitHz / 20);
+  return scale(k, kPitClocksPerTick * kNanosPerSecond / 20, kPitHz / 20);
 }
+
+// The BIOS tick rate: 1193180 / 65536 = 298295 / 16384 Hz.
+inline constexpr Rate kTickRate = Rate::of(kPitHz, kPitClocksPerTick);
+static_assert(kTickRate.num == 298295 && kTickRate.den == 16384);
 
 // The BIOS tick count wraps to 0 after 1800B0h ticks (24 hours), as at midnight.
 inline constexpr std::uint32_t kTicksPerDay = 0x1800B0;

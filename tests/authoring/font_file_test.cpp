@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "authoring/font_file.hpp"
+#include "authoring/psf_font.hpp"
 
 namespace mode13::authoring {
 namespace {
@@ -107,6 +110,68 @@ TEST(FontFile, WrittenPsf2FilesReadBack) {
     ASSERT_TRUE(read(std::string(file.begin(), file.end()), font, message)) << message;
     EXPECT_EQ(font.height, height);
     EXPECT_EQ(std::string(font.glyphs.begin(), font.glyphs.end()), g);
+  }
+}
+
+std::optional<PsfCharacters> unicode_table(const std::string& file, std::string& why) {
+  const std::span bytes(reinterpret_cast<const std::uint8_t*>(file.data()), file.size());
+  const auto header = read_psf_header(bytes, why);
+  if (!header) return std::nullopt;
+  return read_psf_unicode_table(bytes, *header, why);
+}
+
+// Each glyph's own characters are those its entry lists before any sequence of combining
+// characters; glyphs past the first 256 have entries too.
+TEST(PsfFont, UnicodeTablesNameEachGlyphsOwnCharacters) {
+  const auto u16 = [](char16_t c) {
+    return std::string{static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  };
+  std::string psf1_table = u16(u'A') + u16(u'\u00C5') + u16(0xFFFF);     // glyph 0
+  psf1_table += u16(0xFFFE) + u16(u'e') + u16(u'\u0301') + u16(0xFFFF);  // glyph 1
+  for (int g = 2; g < 512; ++g) psf1_table += u16(static_cast<char16_t>(g)) + u16(0xFFFF);
+  std::string psf2_file_bytes = psf2(3, 8);
+  psf2_file_bytes[12] = 1;  // flags: a Unicode table
+  const std::string psf2_table =
+      "A\xC3\x85\xFF\xFE"
+      "e\xCC\x81\xFF"
+      "\xE2\x82\xAC\xFE"
+      "x\xFF";
+  const std::vector<std::pair<std::string, PsfCharacters>> cases = {
+      {psf1(3, 8, 512) + psf1_table, {}},
+      {psf2_file_bytes + psf2_table, {{U'A', U'\u00C5'}, {}, {U'\u20AC'}}},
+  };
+  for (const auto& [file, want] : cases) {
+    std::string why;
+    const auto table = unicode_table(file, why);
+    ASSERT_TRUE(table) << why;
+    if (!want.empty()) {
+      EXPECT_EQ(*table, want);
+      continue;
+    }
+    ASSERT_EQ(table->size(), 512u);
+    EXPECT_EQ((*table)[0], (std::vector<char32_t>{U'A', U'\u00C5'}));
+    EXPECT_TRUE((*table)[1].empty());
+    EXPECT_EQ((*table)[511], std::vector<char32_t>{511});
+  }
+}
+
+TEST(PsfFont, UnicodeTablesThatCannotBeReadSayWhy) {
+  std::string with_table = psf2(2, 8);
+  with_table[12] = 1;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {psf1(0, 8, 256) + "\xFF\xFF", "no Unicode table"},
+      {psf1(2, 8, 200), "truncated glyph bitmaps"},
+      {psf1(2, 8, 256) + std::string(510, '\xFF') + "A", "truncated Unicode table"},
+      {with_table + "A\xFF"
+                    "B",
+       "truncated Unicode table"},
+      {with_table + "A\xFF\xC3\xFF", "malformed UTF-8 in Unicode table"},
+      {with_table + "\x80\xFF\xFF", "malformed UTF-8 in Unicode table"},
+  };
+  for (const auto& [file, message] : cases) {
+    std::string why;
+    EXPECT_FALSE(unicode_table(file, why)) << message;
+    EXPECT_EQ(why, message);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,10 +70,6 @@ TEST(PictureFile, PaletteValuesRoundTo6Bits) {
   ASSERT_TRUE(r.ok) << r.message;
   for (std::size_t i = 0; i < levels.size(); ++i)
     EXPECT_EQ(r.picture->picture.palette[3 * i], levels[i].second) << levels[i].first;
-  for (int v = 0; v < 256; ++v)
-    EXPECT_EQ(to_dac_level(static_cast<std::uint8_t>(v)),
-              static_cast<int>(std::lround(v * 63.0 / 255.0)))
-        << v;
 }
 
 TEST(PictureFile, ColourPngsAreNumberedInOrderOfFirstAppearance) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/colour_map.hpp"
+#include "authoring/colour_map_forms.hpp"
 #include "authoring/show_folder.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"

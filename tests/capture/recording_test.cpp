@@ -11,6 +11,7 @@
 
 #include "host/output/frame_files.hpp"
 #include "host/output/gif_recorder.hpp"
+#include "io/palette_levels.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/render.hpp"
 #include "support/process.hpp"
@@ -212,7 +213,7 @@ TEST(Recording, APngIsTheFrameThatTheDumpHolds) {
       for (unsigned x = 0; x < png.width; x += 3)
         ASSERT_EQ(png.pixels[y * png.width + x], vga.frame_buffer[(y / scale) * 320 + x / scale])
             << file << " " << x << "," << y;
-    for (int i = 0; i < 768; ++i) ASSERT_EQ(png.palette[i], pc::dac_to_8bit(vga.dac[i])) << i;
+    for (int i = 0; i < 768; ++i) ASSERT_EQ(png.palette[i], io::level_6_to_8(vga.dac[i])) << i;
   }
 }
 

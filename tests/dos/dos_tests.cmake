@@ -38,9 +38,15 @@ foreach(name txtdump keyafter)
 endforeach()
 add_custom_target(mode13_dos_fixtures DEPENDS ${fixtures})
 
-target_sources(mode13-tests PRIVATE dos/dosbox.cpp dos/reference_run.cpp)
-add_dependencies(mode13-tests mode13_dos_fixtures mode13-dosbox-clock)
+# Running DOSBox, and the software PC's side of a comparison: for the tests and bench/dos_pace.
+add_library(mode13_dosbox_harness STATIC dos/dosbox.cpp dos/reference_run.cpp)
+target_compile_definitions(mode13_dosbox_harness PRIVATE
+  MODE13_DOSBOX_CLOCK_LIB="$<TARGET_FILE:mode13-dosbox-clock>")
+target_link_libraries(mode13_dosbox_harness PUBLIC mode13_test_support mode13_host_headless)
+add_dependencies(mode13_dosbox_harness mode13-dosbox-clock dos_player)
+
+target_link_libraries(mode13-tests PRIVATE mode13_dosbox_harness)
+add_dependencies(mode13-tests mode13_dos_fixtures)
 target_compile_definitions(mode13-tests PRIVATE
   MODE13_DOSBOX_TESTS=1
-  MODE13_DOSBOX_CLOCK_LIB="$<TARGET_FILE:mode13-dosbox-clock>"
   MODE13_DOS_FIXTURES="${fixtures_dir}")

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "frame/show_entry.hpp"
 #include "host/output/frame_files.hpp"
 #include "machine/pc/software_pc.hpp"
+#include "show/show_entry.hpp"
 
 namespace mode13::testing {
 

@@ -19,8 +19,8 @@
 #include <span>
 #include <vector>
 
-#include "content/show.hpp"
 #include "machine/pc/trace.hpp"
+#include "show/show.hpp"
 
 namespace mode13::testing {
 

@@ -16,6 +16,7 @@
 
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
+#include "io/palette_levels.hpp"
 #include "machine/pc/vga/render.hpp"
 #include "support/process.hpp"
 
@@ -149,7 +150,7 @@ void expect_picture(const Screenshot& shot, int left, int top, int width, int he
       if (index >= 160 && index <= 175) continue;
       std::array<std::uint8_t, 3> want;
       for (int c = 0; c < 3; ++c)
-        want[c] = pc::dac_to_8bit(content->picture.palette[index * 3 + c]);
+        want[c] = io::level_6_to_8(content->picture.palette[index * 3 + c]);
       EXPECT_EQ(shot.at(x, y), want) << x << "," << y;
       ++compared;
     }

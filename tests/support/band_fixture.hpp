@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "frame/run_frame.hpp"
-#include "scroller/fonts.hpp"
+#include "effects/picture_effects.hpp"
+#include "show/run_frame.hpp"
+#include "show/show_entry.hpp"
 #include "support/recording_machine.hpp"
 #include "support/show_fixture.hpp"
 
@@ -24,7 +25,7 @@ inline constexpr int kGlyphRow = 9;  // the first band row of a 16-row glyph in 
 
 // A show on the recording machine with a picture of one colour and custom font 3, 16 rows high:
 // "A" is a solid block, "B" only its leftmost pixel column, every other character blank. The text
-// colour comes from the colour map.
+// colour comes from the colour map, and the picture comes in at once (entry effect 0).
 struct BandFixture {
   std::unique_ptr<Show> show = testing::builtin_show();
   RecordingMachine machine;
@@ -42,17 +43,17 @@ struct BandFixture {
       c.custom_fonts[0]['B' * 16 + k] = 0x80;
     }
     c.font_number = 3;
+    c.options.entry_effect = kWholeBlankedEffect;
     c.colour_map.fill(kTextColour);
     testing::set_script(c, script);
   }
 
-  // What start-up leaves: the picture and its palette on the screen and the font selected.
+  // The show's set-up and entry: the picture and its palette on the screen, the tune's handler
+  // installed and the font selected. The log then starts empty, for the frames the test runs.
   void start() {
-    std::copy(show->content.picture.pixels.begin(), show->content.picture.pixels.end(),
-              machine.frame_buffer.begin());
-    std::copy(show->content.picture.palette.begin(), show->content.picture.palette.end(),
-              machine.dac.begin());
-    select_font(*show);
+    run_set_up(*show);
+    run_entry(*show);
+    machine.log.clear();
   }
 
   void frames(int n) {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "content/show.hpp"
+#include "show/show.hpp"
 #include "support/show_fixture.hpp"  // builtin_show
 
 namespace mode13::testing {

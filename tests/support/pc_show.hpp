@@ -1,17 +1,17 @@
 #pragma once
 
-// The band fixture's show on the software PC, with its exact timing: start-up as the show does it
-// (graphics mode, the picture and its palette, the tune prepared and its tick handler installed,
-// the font selected), then whatever frames the test runs. The probe records every call and the
-// refreshes show what the monitor showed.
+// The band fixture's show on the software PC, with its exact timing: the show's own set-up and
+// entry phases (graphics mode, the tune prepared and its tick handler installed, the picture's
+// palette, the picture brought in at once, the font selected), then whatever
+// frames the test runs. The probe records every call and the refreshes show what the monitor
+// showed.
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "frame/show_entry.hpp"
-#include "music/tune_player.hpp"
-#include "scroller/fonts.hpp"
+#include "show/run_frame.hpp"
+#include "show/show_entry.hpp"
 #include "support/band_fixture.hpp"
 #include "support/probed_pc.hpp"
 
@@ -24,15 +24,12 @@ struct PcShow {
 
   explicit PcShow(const std::string& script) : band(script), show(*band.show) {}
 
-  // Start-up, then `program`; after it, frames() run the main loop's frames one at a time.
+  // Start-up from the set-up on, then `program`; after it, frames() run the main loop's frames
+  // one at a time.
   void run(const std::function<void()>& program) {
     p.run(show, [&] {
-      p.set_graphics_mode();
-      p.write_frame_buffer(0, show.content.picture.pixels);
-      prepare_tune(show);
-      show.saved_tick_handler = p.install_tick_handler({&tick, &show});
-      set_picture_palette(show);
-      select_font(show);
+      run_set_up(show);
+      run_entry(show);
       program();
     });
   }
@@ -55,9 +52,6 @@ struct PcShow {
     while (pc::retrace_end_ns(k) <= t) ++k;
     return pc::retrace_start_ns(k) <= t ? t : pc::retrace_start_ns(k);
   }
-
- private:
-  static void tick(void* show) { on_tick(*static_cast<Show*>(show)); }
 };
 
 }  // namespace mode13::testing

@@ -10,8 +10,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "content/show.hpp"
 #include "machine/pc/software_pc.hpp"
+#include "show/show.hpp"
 #include "support/speaker_ticks.hpp"
 
 namespace mode13::testing {

@@ -76,14 +76,7 @@ class RecordingMachine final : public VideoAdapter, public MachineServices {
   }
   std::span<const std::uint8_t> rom_font(std::uint8_t selector) override {
     note("rom_font " + std::to_string(selector));
-    switch (selector) {
-      case 3:
-        return pc::bios_font_8x8;
-      case 2:
-        return pc::bios_font_8x14;
-      default:
-        return pc::bios_font_8x16;
-    }
+    return pc::bios_font(selector);
   }
 
   std::uint32_t read_ticks() override {

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "content/builtin/builtin_image.hpp"
-#include "content/show.hpp"
+#include "show/show.hpp"
 #include "support/recording_machine.hpp"
 
 namespace mode13::testing {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "content/builtin/builtin_image.hpp"
-#include "content/show.hpp"
+#include "show/show.hpp"
 
 namespace mode13::testing {
 

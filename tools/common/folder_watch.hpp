@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "host/realtime/interactive_run.hpp"
+#include "host/realtime/driver_parts.hpp"
 
 namespace mode13::tools {
 

@@ -1,26 +1,17 @@
 #include "tools/common/show_source.hpp"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
 #include "authoring/show_folder.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
+#include "io/whole_file.hpp"
 
 namespace mode13::tools {
 
 namespace {
-
-std::vector<std::uint8_t> read_whole_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw SourceError(path + ": cannot open: " + std::generic_category().message(errno));
-  std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
-  if (in.bad()) throw SourceError(path + ": cannot read");
-  return bytes;
-}
 
 void load_show_folder_source(const std::string& source, ShowContent& content,
                              std::vector<std::string>* warnings) {
@@ -53,15 +44,17 @@ void load_show_source(const std::string& source, ShowContent& content,
     load_show_folder_source(source, content, warnings);
     return;
   }
-  const std::vector<std::uint8_t> bytes = read_whole_file(source);
+  std::string why;
+  const auto bytes = io::read_whole_file(source, why);
+  if (!bytes) throw SourceError(source + ": " + why);
   try {
-    if (has_image_magic(bytes)) {
-      read_image(bytes, content);
+    if (has_image_magic(*bytes)) {
+      read_image(*bytes, content);
       return;
     }
-    const auto offset = find_embedded_image(bytes);
+    const auto offset = find_embedded_image(*bytes);
     if (!offset) throw ImageError("neither a content image nor a built intro");
-    read_image(std::span(bytes).subspan(*offset, kImageSize), content);
+    read_image(std::span(*bytes).subspan(*offset, kImageSize), content);
   } catch (const ImageError& e) {
     throw SourceError(source + ": " + e.what());
   }

@@ -1,22 +1,20 @@
 #include "tools/common/text_screen_file.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
-#include <system_error>
 #include <vector>
 
 #include "content/cp437.hpp"
 #include "content/utf8.hpp"
+#include "io/whole_file.hpp"
 #include "machine/pc/dos_screen.hpp"
 
 namespace mode13::tools {
 
 pc::TextScreen read_text_screen_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in)
-    throw std::runtime_error(path + ": cannot open: " + std::generic_category().message(errno));
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  std::string why;
+  const auto bytes = io::read_whole_file(path, why);
+  if (!bytes) throw std::runtime_error(path + ": " + why);
+  const std::string text(bytes->begin(), bytes->end());
 
   std::vector<std::string> lines(1);
   std::size_t line = 1, column = 1;

@@ -4,11 +4,9 @@
 // same program on a machine that also reports what it did (probe_pc.hpp).
 
 #include <array>
-#include <bit>
-#include <cstddef>
 
-#include "content/show.hpp"
-#include "frame/show_entry.hpp"
+#include "show/player_image.hpp"
+#include "show/show_entry.hpp"
 
 #ifdef MODE13_DOS_PROBE
 #include "tools/dos-player/probe_pc.hpp"
@@ -21,13 +19,6 @@ namespace {
 constexpr std::array<std::uint8_t, mode13::kPayloadSize> kBuiltinPayload = {
 #include "builtin_payload.inc"
 };
-
-constexpr mode13::PlayerImage player_image() {
-  mode13::PlayerImage image{};
-  image.header = mode13::kImageHeader;
-  image.show.content = std::bit_cast<mode13::ShowContent>(kBuiltinPayload);
-  return image;
-}
 
 // The compiler must not reach `p`'s object by its absolute address: for an object beyond the
 // first 64 KB that address would not fit the 16-bit displacement it chooses (see dos.ld).
@@ -42,9 +33,8 @@ T* through_pointer(T* p) {
 extern "C" [[noreturn]] void dos_main() {
   // The one show instance, constant-initialised so that the header and the payload lie in the
   // program's data exactly as a .show file holds them.
-  [[gnu::section(".far_data")]] static constinit mode13::PlayerImage player = player_image();
-  static_assert(offsetof(mode13::PlayerImage, show) == sizeof(mode13::ImageHeader));
-  static_assert(offsetof(mode13::Show, content) == 0);
+  [[gnu::section(".far_data")]] static constinit mode13::PlayerImage player =
+      mode13::player_image(kBuiltinPayload);
 
 #ifdef MODE13_DOS_PROBE
   [[gnu::section(".far_data")]] static constinit mode13::dos::ProbeRecord record{};

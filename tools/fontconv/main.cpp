@@ -1,10 +1,7 @@
 // fontconv: builds the VGA BIOS's 8x8, 8x14 and 8x16 character sets from Debian's console fonts.
 //
-// Build and run from the repository root:
-// clang-format off
-//   g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -I. tools/fontconv/main.cpp content/cp437.cpp -lz -o /tmp/fontconv
-//   /tmp/fontconv machine/pc/bios_fonts_data.cpp [FONTDIR]
-// clang-format on
+// Run from the repository root after a build (the build itself uses the committed tables):
+//   build/release/bin/fontconv machine/pc/bios_fonts_data.cpp [FONTDIR]
 //
 // FONTDIR defaults to /usr/share/consolefonts (package console-setup-linux). For every height the
 // converter walks the 256 code page 437 bytes and takes, from the first source font that has it,
@@ -19,17 +16,17 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "authoring/psf_font.hpp"
 #include "content/cp437.hpp"
 #include "content/utf8.hpp"
+#include "io/atomic_file.hpp"
 #include "tools/fontconv/drawn_glyphs.hpp"
 
 namespace {
@@ -42,8 +39,7 @@ using mode13::fontconv::kDrawnGlyphs;
 constexpr const char* kDefaultFontDir = "/usr/share/consolefonts";
 constexpr const char* kPackage = "console-setup-linux";
 constexpr const char* kBuildCommand =
-    "g++ -std=c++20 -O2 -Wall -Wextra -Wpedantic -I. tools/fontconv/main.cpp content/cp437.cpp "
-    "-lz -o /tmp/fontconv";
+    "cmake --preset release && cmake --build --preset release --target fontconv";
 
 // Where each height comes from, best first.
 //
@@ -159,139 +155,34 @@ struct Font {
   }
 };
 
-std::uint32_t read_le32(const std::vector<std::uint8_t>& d, std::size_t at) {
-  return static_cast<std::uint32_t>(d[at]) | static_cast<std::uint32_t>(d[at + 1]) << 8 |
-         static_cast<std::uint32_t>(d[at + 2]) << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
-}
-
-// Decodes one UTF-8 sequence at d[pos], advancing pos. Returns nullopt on malformed input.
-std::optional<char32_t> decode_utf8(const std::vector<std::uint8_t>& d, std::size_t& pos) {
-  const std::uint8_t lead = d[pos];
-  int extra;
-  char32_t c;
-  if (lead < 0x80) {
-    extra = 0;
-    c = lead;
-  } else if ((lead & 0xE0) == 0xC0) {
-    extra = 1;
-    c = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    extra = 2;
-    c = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    extra = 3;
-    c = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (pos + 1 + static_cast<std::size_t>(extra) > d.size()) return std::nullopt;
-  for (int i = 1; i <= extra; ++i) {
-    const std::uint8_t cont = d[pos + static_cast<std::size_t>(i)];
-    if ((cont & 0xC0) != 0x80) return std::nullopt;
-    c = (c << 6) | (cont & 0x3F);
-  }
-  pos += 1 + static_cast<std::size_t>(extra);
-  return c;
-}
-
-// PSF1: 2-byte magic 36h 04h, mode byte, bytes per glyph (= height, the width being 8).
-// Mode bit 0: 512 glyphs instead of 256; bit 1 or 2: a Unicode table follows the bitmaps.
-// The table holds, per glyph, little-endian 16-bit code points, FFFEh introducing a sequence of
-// combining characters and FFFFh ending the glyph's entry.
-void parse_psf1(const std::vector<std::uint8_t>& d, Font& font) {
-  if (d.size() < 4) fail(font.name + ": truncated PSF1 header");
-  const std::uint8_t mode = d[2];
-  font.width = 8;
-  font.height = d[3];
-  font.glyph_count = (mode & 0x01) ? 512 : 256;
-  const std::size_t bitmap_bytes = font.glyph_count * static_cast<std::size_t>(font.height);
-  if (d.size() < 4 + bitmap_bytes) fail(font.name + ": truncated glyph bitmaps");
-  font.bitmaps.assign(d.begin() + 4, d.begin() + 4 + static_cast<std::ptrdiff_t>(bitmap_bytes));
-  if ((mode & 0x06) == 0) fail(font.name + ": no Unicode table");
-
-  std::size_t pos = 4 + bitmap_bytes;
-  for (std::size_t g = 0; g < font.glyph_count; ++g) {
-    bool first = true;
-    for (;;) {
-      if (pos + 2 > d.size()) fail(font.name + ": truncated Unicode table");
-      const char32_t u = static_cast<char32_t>(d[pos] | d[pos + 1] << 8);
-      pos += 2;
-      if (u == 0xFFFF) break;
-      if (u == 0xFFFE) {
-        first = false;  // sequences never name a glyph's own character
-        continue;
-      }
-      if (first) font.glyph_of.emplace(u, g);
-      first = false;
-    }
-  }
-}
-
-// PSF2: 4-byte magic 72h B5h 4Ah 86h, then little-endian 32-bit version, header size, flags,
-// glyph count, bytes per glyph, height and width. Flags bit 0: a Unicode table follows, holding
-// per glyph UTF-8 characters, FEh introducing a sequence and FFh ending the entry.
-void parse_psf2(const std::vector<std::uint8_t>& d, Font& font) {
-  if (d.size() < 32) fail(font.name + ": truncated PSF2 header");
-  const std::uint32_t header_size = read_le32(d, 8);
-  const std::uint32_t flags = read_le32(d, 12);
-  const std::uint32_t count = read_le32(d, 16);
-  const std::uint32_t glyph_bytes = read_le32(d, 20);
-  font.height = static_cast<int>(read_le32(d, 24));
-  font.width = static_cast<int>(read_le32(d, 28));
-  if (font.width != 8) return;  // rejected by the caller with a clearer message
-  if (glyph_bytes != static_cast<std::uint32_t>(font.height)) {
-    fail(font.name + ": glyph size does not match an 8-pixel-wide glyph of its height");
-  }
-  font.glyph_count = count;
-  const std::size_t bitmap_bytes = static_cast<std::size_t>(count) * glyph_bytes;
-  if (d.size() < header_size + bitmap_bytes) fail(font.name + ": truncated glyph bitmaps");
-  font.bitmaps.assign(d.begin() + header_size,
-                      d.begin() + header_size + static_cast<std::ptrdiff_t>(bitmap_bytes));
-  if ((flags & 0x01) == 0) fail(font.name + ": no Unicode table");
-
-  std::size_t pos = header_size + bitmap_bytes;
-  for (std::size_t g = 0; g < font.glyph_count; ++g) {
-    bool first = true;
-    for (;;) {
-      if (pos >= d.size()) fail(font.name + ": truncated Unicode table");
-      if (d[pos] == 0xFF) {
-        ++pos;
-        break;
-      }
-      if (d[pos] == 0xFE) {
-        ++pos;
-        first = false;
-        continue;
-      }
-      const std::optional<char32_t> u = decode_utf8(d, pos);
-      if (!u) fail(font.name + ": malformed UTF-8 in Unicode table");
-      if (first) font.glyph_of.emplace(*u, g);
-      first = false;
-    }
-  }
-}
-
 Font load_font(const std::filesystem::path& dir, const std::string& name, int height) {
   Font font;
   font.name = name;
   const std::vector<std::uint8_t> data = read_gzip_file(dir / name);
   font.crc = static_cast<std::uint32_t>(
       crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(data.size())));
-  if (data.size() >= 2 && data[0] == 0x36 && data[1] == 0x04) {
-    parse_psf1(data, font);
-  } else if (data.size() >= 4 && data[0] == 0x72 && data[1] == 0xB5 && data[2] == 0x4A &&
-             data[3] == 0x86) {
-    parse_psf2(data, font);
-  } else {
+  if (mode13::authoring::psf_version(data) == mode13::authoring::PsfVersion::none)
     fail(name + ": not a PSF1 or PSF2 font");
-  }
-  if (font.width != 8) {
-    fail(name + ": glyphs are " + std::to_string(font.width) + " pixels wide, not 8");
-  }
-  if (font.height != height) {
-    fail(name + ": glyphs are " + std::to_string(font.height) + " rows high, not " +
+  std::string why;
+  const auto header = mode13::authoring::read_psf_header(data, why);
+  if (!header) fail(name + ": " + why);
+  if (header->width != 8)
+    fail(name + ": glyphs are " + std::to_string(header->width) + " pixels wide, not 8");
+  if (header->glyph_bytes != header->height)
+    fail(name + ": glyph size does not match an 8-pixel-wide glyph of its height");
+  if (header->height != static_cast<std::uint32_t>(height)) {
+    fail(name + ": glyphs are " + std::to_string(header->height) + " rows high, not " +
          std::to_string(height));
   }
+  const auto table = mode13::authoring::read_psf_unicode_table(data, *header, why);
+  if (!table) fail(name + ": " + why);
+  font.width = static_cast<int>(header->width);
+  font.height = height;
+  font.glyph_count = header->glyph_count;
+  const auto bitmaps = data.begin() + static_cast<std::ptrdiff_t>(header->header_bytes);
+  font.bitmaps.assign(bitmaps, bitmaps + static_cast<std::ptrdiff_t>(font.glyph_count) * height);
+  for (std::size_t g = 0; g < table->size(); ++g)
+    if (!(*table)[g].empty()) font.glyph_of.emplace((*table)[g].front(), g);
   return font;
 }
 
@@ -511,7 +402,7 @@ std::string generate(const std::vector<BuiltFont>& built, const std::filesystem:
        "//   "
     << kBuildCommand
     << "\n"
-       "//   /tmp/fontconv machine/pc/bios_fonts_data.cpp\n"
+       "//   build/release/bin/fontconv machine/pc/bios_fonts_data.cpp\n"
        "// clang-format on\n"
        "//\n";
   wrap_comment(o, "", "",
@@ -573,24 +464,6 @@ std::string generate(const std::vector<BuiltFont>& built, const std::filesystem:
   return o.str();
 }
 
-void write_atomically(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) fail("cannot create " + tmp.string());
-    out << text;
-    out.close();
-    if (!out) fail("cannot write " + tmp.string());
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp);
-    fail("cannot rename " + tmp.string() + " to " + path.string() + ": " + ec.message());
-  }
-}
-
 void report(const BuiltFont& f) {
   std::vector<int> from_font(f.fonts.size(), 0);
   std::vector<std::pair<std::string, std::string>> drawn;  // reason, codes
@@ -643,7 +516,8 @@ int main(int argc, char** argv) {
       check(built.back());
       report(built.back());
     }
-    write_atomically(output, generate(built, dir, package_version()));
+    const std::string text = generate(built, dir, package_version());
+    mode13::io::write_file_atomically(output.string(), text.data(), text.size());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "fontconv: %s\n", e.what());
     return 1;

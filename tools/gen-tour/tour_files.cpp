@@ -13,7 +13,7 @@ void write_tour_files(const std::filesystem::path& dir) {
   const std::filesystem::path font = dir / kFontFile;
   std::filesystem::create_directories(font.parent_path());
   const auto picture = std::make_unique<Picture>(tour_picture());
-  authoring::write_picture_png(dir / kPictureFile, *picture);
+  authoring::write_picture_file(dir / kPictureFile, *picture);
   const FontGlyphs glyphs = display_font();
   authoring::write_binary_file(font, authoring::psf2_file(glyphs, kFontHeight));
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content/content_image.hpp"
-#include "host/output/atomic_file.hpp"
+#include "io/atomic_file.hpp"
 #include "tools/common/dos_file_name.hpp"
 #include "tools/common/player_copy.hpp"
 #include "tools/common/show_source.hpp"
@@ -59,7 +59,7 @@ fs::path player_path(const char* name) {
 void write_intro(const std::string& out, const ContentImage& image, const char* player,
                  unsigned mode) {
   const std::vector<std::uint8_t> program = player_with_image(player_path(player), image);
-  host::AtomicFile file(out);
+  io::AtomicFile file(out);
   if (std::fwrite(program.data(), 1, program.size(), file.stream()) != program.size())
     throw std::runtime_error(out + ": cannot write");
   if (mode != 0) file.set_mode(mode);
@@ -85,7 +85,7 @@ int build(const CommandArgs& args) {
   const ContentImage image = write_image(*content);
   switch (kind) {
     case Output::image:
-      host::write_file_atomically(args.output, image.data(), image.size());
+      io::write_file_atomically(args.output, image.data(), image.size());
       break;
     case Output::intro:
       write_intro(args.output, image, "intro", kProgramMode);

@@ -53,7 +53,7 @@ int record_command(const std::vector<std::string>& args) {
     ArgReader a(args);
     while (a.next()) {
       const std::string& arg = a.arg();
-      if (a.key_option(options.key_times)) {
+      if (a.key_option(options.session.key_times)) {
       } else if (arg == "-o" || arg == "--output") {
         options.out_path = a.value();
       } else if (arg == "--seconds") {
@@ -82,7 +82,7 @@ int record_command(const std::vector<std::string>& args) {
     if (options.seconds && *options.seconds == 0) throw UsageError("--seconds must be more than 0");
     check_output_file(options.out_path, "-o");
     load_show_source(source, *content);
-    if (!text_screen.empty()) options.text_screen = read_text_screen_file(text_screen);
+    if (!text_screen.empty()) options.session.text_screen = read_text_screen_file(text_screen);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mode13 record: %s\n", e.what());
     return 2;

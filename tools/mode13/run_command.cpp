@@ -8,9 +8,11 @@
 #include <optional>
 #include <stdexcept>
 
-#include "content/show.hpp"
+#include "host/desktop/window_run.hpp"
 #include "host/headless/headless_run.hpp"
-#include "host/realtime/interactive_run.hpp"
+#include "host/terminal/terminal_run.hpp"
+#include "host/viewer/run_for_viewer.hpp"
+#include "show/show.hpp"
 #include "tools/common/arg_reader.hpp"
 #include "tools/common/folder_watch.hpp"
 #include "tools/common/output_paths.hpp"
@@ -64,19 +66,18 @@ struct RunArgs {
   bool headless = false;
   bool terminal = false;
   bool watch = false;
-  host::HeadlessOptions options;
-  host::InteractiveOptions interactive;
+  host::SessionOptions session;   // for every host
+  host::HeadlessOutputs outputs;  // for --headless
   std::string text_screen_path;
   std::string dump_list;
 };
 
 RunArgs parse_run_args(const std::vector<std::string>& args) {
   RunArgs run;
-  bool stop_given = false;
   ArgReader a(args);
   while (a.next()) {
     const std::string& arg = a.arg();
-    if (a.key_option(run.options.key_times)) {
+    if (a.key_option(run.session.key_times)) {
     } else if (arg == "--headless") {
       run.headless = true;
     } else if (arg == "--terminal") {
@@ -84,20 +85,19 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
     } else if (arg == "--watch") {
       run.watch = true;
     } else if (arg == "--stop-after-seconds") {
-      run.options.stop_after = a.seconds();
-      stop_given = true;
+      run.session.stop_after = a.seconds();
     } else if (arg == "--text-screen") {
       run.text_screen_path = a.value();
     } else if (arg == "--dump-frames") {
       run.dump_list = a.value();
     } else if (arg == "--dump-dir") {
-      run.options.dump_dir = a.value();
+      run.outputs.dump_dir = a.value();
     } else if (arg == "--png-dir") {
-      run.options.png_dir = a.value();
+      run.outputs.png_dir = a.value();
     } else if (arg == "--trace") {
-      run.options.trace_path = a.value();
+      run.session.trace_path = a.value();
     } else if (arg == "--wav") {
-      run.options.wav_path = a.value();
+      run.outputs.wav_path = a.value();
     } else if (a.is_option()) {
       a.unknown();
     } else if (run.source.empty()) {
@@ -113,23 +113,21 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
     throw UsageError(
         "--watch restarts the show in its window; it goes without --headless and "
         "--terminal");
-  if (run.watch && !run.options.trace_path.empty())
+  if (run.watch && !run.session.trace_path.empty())
     throw UsageError("--watch and --trace exclude each other (each restart starts a new trace)");
   if (!run.headless &&
-      (!run.dump_list.empty() || !run.options.dump_dir.empty() || !run.options.png_dir.empty()))
+      (!run.dump_list.empty() || !run.outputs.dump_dir.empty() || !run.outputs.png_dir.empty()))
     throw UsageError("--dump-frames, --dump-dir and --png-dir go with --headless");
   // The viewers' hosts play the sound live; the WAV is the headless host's.
-  if (!run.headless && !run.options.wav_path.empty())
+  if (!run.headless && !run.outputs.wav_path.empty())
     throw UsageError("--wav goes with --headless");
-  // Headless runs have a time limit of their own; a viewer's run ends when the viewer says so.
-  if (!run.headless && stop_given) run.interactive.stop_after = run.options.stop_after;
-  const bool any_dir = !run.options.dump_dir.empty() || !run.options.png_dir.empty();
+  const bool any_dir = !run.outputs.dump_dir.empty() || !run.outputs.png_dir.empty();
   if (!run.dump_list.empty()) {
     std::string error;
     auto list = host::FrameList::parse(run.dump_list, error);
     if (!list) throw UsageError("--dump-frames " + run.dump_list + ": " + error);
     if (!any_dir) throw UsageError("--dump-frames needs --dump-dir or --png-dir");
-    run.options.dump_frames = std::move(*list);
+    run.outputs.dump_frames = std::move(*list);
   } else if (any_dir) {
     throw UsageError("--dump-dir and --png-dir need --dump-frames");
   }
@@ -152,11 +150,11 @@ int run_command(const std::vector<std::string>& args) {
     load_show_source(run.source, show->content, &warnings);
     for (const auto& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
     if (!run.text_screen_path.empty())
-      run.options.text_screen = read_text_screen_file(run.text_screen_path);
-    if (!run.options.dump_dir.empty()) check_output_dir(run.options.dump_dir, "--dump-dir");
-    if (!run.options.png_dir.empty()) check_output_dir(run.options.png_dir, "--png-dir");
-    if (!run.options.trace_path.empty()) check_output_file(run.options.trace_path, "--trace");
-    if (!run.options.wav_path.empty()) check_output_file(run.options.wav_path, "--wav");
+      run.session.text_screen = read_text_screen_file(run.text_screen_path);
+    if (!run.outputs.dump_dir.empty()) check_output_dir(run.outputs.dump_dir, "--dump-dir");
+    if (!run.outputs.png_dir.empty()) check_output_dir(run.outputs.png_dir, "--png-dir");
+    if (!run.session.trace_path.empty()) check_output_file(run.session.trace_path, "--trace");
+    if (!run.outputs.wav_path.empty()) check_output_file(run.outputs.wav_path, "--wav");
   } catch (const ShowFolderError& e) {
     std::fprintf(stderr, "%s\n", e.what());  // each line names its file and place
     return 1;
@@ -165,9 +163,6 @@ int run_command(const std::vector<std::string>& args) {
     return 2;
   }
   if (!run.headless) {
-    run.interactive.key_times = run.options.key_times;
-    run.interactive.text_screen = run.options.text_screen;
-    run.interactive.trace_path = run.options.trace_path;
     try {
       if (run.watch) {
         std::error_code ec;
@@ -176,20 +171,19 @@ int run_command(const std::vector<std::string>& args) {
           return 2;
         }
         FolderWatch watch(run.source);
-        run.interactive.watch = &watch;
-        return host::run_in_window(*show, run.interactive);
+        return host::run_in_window(*show, run.session, &watch);
       }
-      return run.terminal ? host::run_in_terminal(*show, run.interactive)
-                          : host::run_for_viewer(*show, run.interactive, "mode13 run");
+      return run.terminal ? host::run_in_terminal(*show, run.session)
+                          : host::run_for_viewer(*show, run.session, "mode13 run");
     } catch (const std::exception& e) {
       std::fprintf(stderr, "mode13 run: %s\n", e.what());
       return 1;
     }
   }
   try {
-    for (const std::string* dir : {&run.options.dump_dir, &run.options.png_dir})
+    for (const std::string* dir : {&run.outputs.dump_dir, &run.outputs.png_dir})
       if (!dir->empty()) std::filesystem::create_directories(*dir);
-    return host::run_headless(*show, run.options);
+    return host::run_headless(*show, run.session, run.outputs);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mode13 run: %s\n", e.what());
     return 1;

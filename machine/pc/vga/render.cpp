@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "io/palette_levels.hpp"
+
 namespace mode13::pc {
 
 namespace {
 
 void render_graphics(const VgaState& vga, RgbImage& out) {
   std::uint8_t lut[256 * 3];
-  for (int i = 0; i < 256 * 3; ++i) lut[i] = dac_to_8bit(vga.dac[i]);
+  for (int i = 0; i < 256 * 3; ++i) lut[i] = io::level_6_to_8(vga.dac[i]);
   std::uint8_t* p = out.rgb.data();
   for (std::uint8_t index : vga.frame_buffer) {
     const std::uint8_t* c = lut + index * 3;
@@ -76,12 +78,13 @@ void render_indexed(const VgaState& vga, std::uint64_t frame, int text_cell_widt
   if (vga.sequencer.blanked()) return;
   if (graphics) {
     std::copy(vga.frame_buffer.begin(), vga.frame_buffer.end(), out.pixels.begin());
-    for (std::size_t i = 0; i < out.palette.size(); ++i) out.palette[i] = dac_to_8bit(vga.dac[i]);
+    for (std::size_t i = 0; i < out.palette.size(); ++i)
+      out.palette[i] = io::level_6_to_8(vga.dac[i]);
     return;
   }
   for (int i = 0; i < 16; ++i)
     for (int c = 0; c < 3; ++c)
-      out.palette[i * 3 + c] = dac_to_8bit(vga.dac[kAttributePalette[i] * 3 + c]);
+      out.palette[i * 3 + c] = io::level_6_to_8(vga.dac[kAttributePalette[i] * 3 + c]);
   render_text_dots(vga, frame, text_cell_width, out.pixels.data());
 }
 

@@ -10,11 +10,6 @@
 
 namespace mode13::pc {
 
-// A 6-bit DAC component as an 8-bit one: round(c x 255 / 63). No component falls on a tie.
-constexpr std::uint8_t dac_to_8bit(std::uint8_t c) {
-  return static_cast<std::uint8_t>((c * 255 + 31) / 63);
-}
-
 // Text-mode blinking, counted in refreshes: the cursor has a 16-frame period, characters whose
 // attribute has bit 7 set a 32-frame period; each is shown in the first half of its period.
 constexpr bool cursor_shown(std::uint64_t frame) {

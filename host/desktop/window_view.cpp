@@ -1,0 +1,23 @@
+#include "host/desktop/window_view.hpp"
+
+namespace mode13::host {
+
+bool WindowView::refresh(std::uint64_t frame, const pc::VgaState& screen) {
+  if (frame % kFullRedrawFrames == 0) invalidate();
+  if (!shown_.take(frame, screen)) return true;
+  pc::render_rgb(screen, frame, image_);
+  window_.show(image_);
+  return true;
+}
+
+void WindowView::invalidate() {
+  window_.invalidate();
+  shown_.invalidate();
+}
+
+void WindowView::toggle_fullscreen() {
+  window_.toggle_fullscreen();
+  shown_.invalidate();
+}
+
+}  // namespace mode13::host

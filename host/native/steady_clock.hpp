@@ -1,0 +1,15 @@
+#pragma once
+
+// The process's monotonic clock, and sleeping on it, for the hosts that run as Linux programs.
+
+#include "host/realtime/driver_parts.hpp"
+
+namespace mode13::host {
+
+class SteadyClock final : public WallClock {
+ public:
+  pc::Nanos now() override;
+  void sleep_until(pc::Nanos t) override;
+};
+
+}  // namespace mode13::host

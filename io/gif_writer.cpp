@@ -1,0 +1,124 @@
+#include "io/gif_writer.hpp"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace mode13::io {
+
+namespace {
+
+int write_to_file(GifFileType* gif, const GifByteType* bytes, int n) {
+  return static_cast<int>(
+      std::fwrite(bytes, 1, static_cast<std::size_t>(n), static_cast<std::FILE*>(gif->UserData)));
+}
+
+void check(int result, GifFileType* gif, const char* what) {
+  if (result == GIF_OK) return;
+  throw std::runtime_error(std::string("GIF encoder: ") + what + ": " +
+                           GifErrorString(gif ? gif->Error : 0));
+}
+
+constexpr std::uint64_t kNanosPerHundredth = 10'000'000;
+
+}  // namespace
+
+GifWriter::GifWriter(std::FILE* out, int width, int height, std::uint8_t aspect_byte)
+    : width_(width), height_(height) {
+  int error = 0;
+  gif_ = EGifOpen(out, write_to_file, &error);
+  if (!gif_) throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
+  EGifSetGifVersion(gif_, true);
+  gif_->AspectByte = aspect_byte;
+  check(EGifPutScreenDesc(gif_, width, height, 8, 0, nullptr), gif_, "screen");
+  // Loop for ever (the application extension that browsers read).
+  const GifByteType loop[3] = {1, 0, 0};
+  check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE), gif_, "loop");
+  check(EGifPutExtensionBlock(gif_, 11, "NETSCAPE2.0"), gif_, "loop");
+  check(EGifPutExtensionBlock(gif_, 3, loop), gif_, "loop");
+  check(EGifPutExtensionTrailer(gif_), gif_, "loop");
+  const std::size_t n = static_cast<std::size_t>(width) * height;
+  shown_.assign(n, 0);
+  next_.assign(n, 0);
+}
+
+GifWriter::~GifWriter() {
+  if (gif_) EGifCloseFile(gif_, nullptr);
+}
+
+int GifWriter::hundredths(std::uint64_t t) const {
+  return static_cast<int>((t - first_ + kNanosPerHundredth / 2) / kNanosPerHundredth);
+}
+
+void GifWriter::add(std::span<const std::uint8_t> pixels,
+                    std::span<const std::uint8_t, 768> palette, int colours,
+                    std::uint64_t start_ns) {
+  if (pixels.size() != next_.size())
+    throw std::logic_error("GIF frame: pixel count does not match the canvas");
+  if (!started_) {
+    started_ = true;
+    first_ = start_ns;
+  }
+  for (std::size_t at = 0; at < pixels.size(); ++at) {
+    const std::size_t i = pixels[at] * std::size_t{3};
+    next_[at] =
+        std::uint32_t{palette[i]} << 16 | std::uint32_t{palette[i + 1]} << 8 | palette[i + 2];
+  }
+  // Only the part that looks different needs a new image: the GIF keeps the rest as it shows it.
+  int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+  for (int y = 0; y < height_; ++y)
+    for (int x = 0; x < width_; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * width_ + x;
+      if (written_ + pending_ > 0 && next_[at] == shown_[at]) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return;  // the same picture: the pending frame lasts longer
+  if (pending_) write(frame_, start_ns);
+  frame_.left = x0, frame_.top = y0, frame_.width = x1 - x0 + 1, frame_.height = y1 - y0 + 1;
+  frame_.colours = colours;
+  std::copy(palette.begin(), palette.end(), frame_.palette.begin());
+  frame_.start = start_ns;
+  frame_.pixels.resize(static_cast<std::size_t>(frame_.width) * frame_.height);
+  for (int y = 0; y < frame_.height; ++y)
+    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((y0 + y) * width_ + x0), frame_.width,
+                frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y * frame_.width));
+  pending_ = true;
+  shown_.swap(next_);
+}
+
+void GifWriter::write(const Frame& f, std::uint64_t until) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSE_DO_NOT;
+  control.UserInputFlag = false;
+  control.DelayTime = std::max(1, hundredths(until) - hundredths(f.start));
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  EGifGCBToExtension(&control, extension);
+  check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension), gif_, "frame delay");
+
+  GifColorType colours[256];
+  for (int i = 0; i < f.colours; ++i)
+    colours[i] = {f.palette[i * 3], f.palette[i * 3 + 1], f.palette[i * 3 + 2]};
+  ColorMapObject* map = GifMakeMapObject(f.colours, colours);
+  const int placed = EGifPutImageDesc(gif_, f.left, f.top, f.width, f.height, false, map);
+  GifFreeMapObject(map);
+  check(placed, gif_, "frame");
+  for (int y = 0; y < f.height; ++y)
+    check(EGifPutLine(gif_, const_cast<GifPixelType*>(f.pixels.data() + y * f.width), f.width),
+          gif_, "frame pixels");
+  ++written_;
+}
+
+void GifWriter::finish(std::uint64_t end_ns) {
+  if (pending_) write(frame_, std::max(end_ns, frame_.start));
+  pending_ = false;
+  int error = 0;
+  const int closed = EGifCloseFile(gif_, &error);
+  gif_ = nullptr;
+  if (closed != GIF_OK)
+    throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
+}
+
+}  // namespace mode13::io

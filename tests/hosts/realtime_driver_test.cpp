@@ -1,0 +1,239 @@
+// The real-time driver with parts made in the test: a wall clock that follows show time exactly,
+// views and an audio sink that keep what they get, inputs that act at chosen show times. What a
+// host built on it (the window, the terminal, a browser) can count on.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "host/realtime/driver.hpp"
+#include "host/realtime/pacer.hpp"
+#include "host/session/session.hpp"
+#include "machine/pc/software_pc.hpp"
+#include "machine/pc/speaker_synth.hpp"
+#include "support/show_fixture.hpp"
+
+namespace mode13::host {
+namespace {
+
+using pc::kNanosPerSecond;
+
+// A wall clock that never really waits: sleeping moves it on; stall() holds it up.
+class FakeClock final : public WallClock {
+ public:
+  pc::Nanos now() override { return now_; }
+  void sleep_until(pc::Nanos t) override {
+    now_ = std::max(now_, t);
+    ++sleeps;
+  }
+  void stall(pc::Nanos d) { now_ += d; }
+  int sleeps = 0;
+
+ private:
+  pc::Nanos now_ = 5 * kNanosPerSecond;  // any origin
+};
+
+struct FakeView final : View {
+  const Show* show = nullptr;  // if given, its first picture byte at each run's start
+  std::vector<std::uint8_t> first_pixels;
+  int runs = 0;
+  std::vector<std::uint64_t> frames;  // of the last run
+  std::vector<RunEnd> ends;
+  std::vector<pc::VideoMode> end_modes;
+  std::uint64_t lose_at = 0;  // this frame finds the view gone
+
+  void begin_run() override {
+    ++runs;
+    frames.clear();
+    if (show) first_pixels.push_back(show->content.picture.pixels[0]);
+  }
+  bool refresh(std::uint64_t frame, const pc::VgaState&) override {
+    frames.push_back(frame);
+    return frame != lose_at;
+  }
+  void end_run(const RunEnd& end) override {
+    ends.push_back(end);
+    end_modes.push_back(end.screen.mode);
+  }
+};
+
+struct FakeSink final : AudioSink {
+  std::vector<std::int16_t> samples;
+  void queue(std::span<const std::int16_t> s) override {
+    samples.insert(samples.end(), s.begin(), s.end());
+  }
+};
+
+// Does `act` at the first poll at or after show time `at`.
+struct TimedInput final : Input {
+  TimedInput(pc::Nanos at, std::function<void(DriverControl&)> act) : at(at), act(std::move(act)) {}
+  pc::Nanos at;
+  std::function<void(DriverControl&)> act;
+  bool done = false;
+  void poll(DriverControl& control) override {
+    if (done || control.now() < at) return;
+    done = true;
+    act(control);
+  }
+};
+
+TimedInput press_space_at(pc::Nanos t) {
+  return {t, [](DriverControl& c) { c.press_key({0x39, ' '}); }};
+}
+
+SessionOptions key_at(pc::Nanos t) {
+  SessionOptions o;
+  o.key_times = {t};
+  return o;
+}
+
+TEST(RealtimeDriver, KeepsTheFinalScreenUntilAKeyAndGivesTheSoundOfAHeadlessRun) {
+  FakeClock clock;
+  FakeView view;
+  FakeSink sink;
+  TimedInput dismiss = press_space_at(20 * kNanosPerSecond);
+  RealtimeDriver driver({.clock = clock,
+                         .views = {&view},
+                         .audio = &sink,
+                         .inputs = {&dismiss},
+                         .keep_final_screen = true,
+                         .output = StandardOutput::after_run});
+  auto show = testing::builtin_show();
+  ::testing::internal::CaptureStdout();
+  const int status = driver.run(*show, key_at(2 * kNanosPerSecond));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\r");  // held until the end
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(dismiss.done);
+  ASSERT_EQ(view.ends.size(), 1u);
+  EXPECT_TRUE(view.ends[0].exited);
+  EXPECT_EQ(view.end_modes[0], pc::VideoMode::text);
+  const pc::Nanos end = view.ends[0].time;
+  EXPECT_GE(end, 20 * kNanosPerSecond);  // the final screen stood until the key
+  EXPECT_LT(end, 20 * kNanosPerSecond + kNanosPerSecond / 10);
+  // Every refresh in order, none twice, none left out.
+  ASSERT_FALSE(view.frames.empty());
+  for (std::size_t i = 0; i < view.frames.size(); ++i) ASSERT_EQ(view.frames[i], i + 1);
+  EXPECT_LE(pc::retrace_start_ns(view.frames.back()), end);
+  EXPECT_GT(pc::retrace_start_ns(view.frames.back() + 1), end - kNanosPerSecond / 50);
+  // The clock was slept on, never rebased.
+  EXPECT_GT(clock.sleeps, 1000);
+
+  // The same show headless, its sound rendered in one go up to the end.
+  pc::SoftwarePc pc;
+  auto again = testing::builtin_show();
+  Session(key_at(2 * kNanosPerSecond)).set_up(pc);
+  ASSERT_EQ(Session::play(pc, *again).end, pc::RunOutcome::End::exited);
+  pc.idle_until(end);
+  pc::SpeakerSynth synth;
+  std::vector<std::int16_t> reference;
+  synth.render_to(pc.speaker(), end, reference);
+  // The sink got the same samples up to the driver's last wait, at most a refresh before the end.
+  ASSERT_LE(sink.samples.size(), reference.size());
+  EXPECT_GT(sink.samples.size(), reference.size() - AudioSink::kSampleRate / 50);
+  EXPECT_TRUE(std::equal(sink.samples.begin(), sink.samples.end(), reference.begin()));
+}
+
+TEST(RealtimeDriver, TheFirstStopGivesTheStatusAndEndsTheRunAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<pc::Nanos, int>> stops;  // show time, status
+    std::uint64_t lose_at;                         // the view goes at this frame (0: never)
+    int status;
+  };
+  const Case cases[] = {
+      {"one stop", {{kNanosPerSecond, 130}}, 0, 130},
+      {"the first of two", {{kNanosPerSecond, 143}, {kNanosPerSecond, 0}}, 0, 143},
+      {"closed as the view goes", {{3 * kNanosPerSecond, 0}}, 100, kViewLostStatus},
+  };
+  for (const Case& c : cases) {
+    FakeClock clock;
+    FakeView view;
+    view.lose_at = c.lose_at;
+    std::vector<TimedInput> inputs;
+    for (auto [at, status] : c.stops)
+      inputs.emplace_back(at, [status = status](DriverControl& d) { d.stop(status); });
+    std::vector<Input*> polled;
+    for (TimedInput& i : inputs) polled.push_back(&i);
+    RealtimeDriver driver({.clock = clock,
+                           .views = {&view},
+                           .inputs = polled,
+                           .keep_final_screen = true,
+                           .output = StandardOutput::immediate});
+    auto show = testing::builtin_show();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(driver.run(*show, {}), c.status) << c.name;
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.name;  // the show never exited
+    ASSERT_EQ(view.ends.size(), 1u) << c.name;
+    EXPECT_FALSE(view.ends[0].exited) << c.name;
+    const pc::Nanos stopped_by = c.lose_at ? pc::retrace_start_ns(c.lose_at) : c.stops[0].first;
+    EXPECT_GE(view.ends[0].time, stopped_by) << c.name;
+    EXPECT_LT(view.ends[0].time, stopped_by + kNanosPerSecond / 50) << c.name;
+  }
+}
+
+TEST(RealtimeDriver, NewContentRestartsTheShowFromItsStart) {
+  struct OnceWatch final : ContentWatch {
+    pc::Nanos* now;
+    bool given = false;
+    bool poll(ShowContent& content) override {
+      if (given || *now < kNanosPerSecond) return false;
+      given = true;
+      read_image(builtin_image(), content);
+      content.picture.pixels[0] = 0xAB;
+      return true;
+    }
+  };
+  FakeClock clock;
+  FakeView view;
+  pc::Nanos now = 0;
+  struct Watcher final : Input {
+    pc::Nanos* now;
+    void poll(DriverControl& c) override { *now = c.now(); }
+  } watcher;
+  watcher.now = &now;
+  OnceWatch watch;
+  watch.now = &now;
+  RealtimeDriver driver({.clock = clock,
+                         .views = {&view},
+                         .inputs = {&watcher},
+                         .watch = &watch,
+                         .keep_final_screen = false});
+  auto show = testing::builtin_show();
+  const std::uint8_t builtin_pixel = show->content.picture.pixels[0];
+  ASSERT_NE(builtin_pixel, 0xAB);
+  view.show = show.get();
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(driver.run(*show, key_at(2 * kNanosPerSecond)), 0);
+  ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(view.runs, 2);
+  ASSERT_EQ(view.ends.size(), 2u);
+  EXPECT_FALSE(view.ends[0].exited);  // stopped for the restart, just after 1 s
+  EXPECT_LT(view.ends[0].time, kNanosPerSecond + kNanosPerSecond / 50);
+  EXPECT_TRUE(view.ends[1].exited);  // the new content from its start, with the scheduled key
+  EXPECT_EQ(view.frames.front(), 1u);
+  EXPECT_EQ(view.first_pixels, (std::vector<std::uint8_t>{builtin_pixel, 0xAB}));
+}
+
+TEST(Pacer, WaitsForTheWallClockAndStartsAfreshAfterAStall) {
+  FakeClock clock;
+  Pacer pacer(clock);
+  pacer.start();
+  const pc::Nanos base = clock.now();
+  const pc::Nanos ms = 1'000'000;
+  EXPECT_FALSE(pacer.wait_until(10 * ms));
+  EXPECT_EQ(clock.now(), base + 10 * ms);
+  clock.stall(100 * ms);  // a short lag is caught up: no wait
+  EXPECT_FALSE(pacer.wait_until(20 * ms));
+  EXPECT_EQ(clock.now(), base + 110 * ms);
+  EXPECT_FALSE(pacer.wait_until(200 * ms));  // on time again
+  EXPECT_EQ(clock.now(), base + 200 * ms);
+  clock.stall(2 * kNanosPerSecond);  // a long one: show time goes on from now
+  EXPECT_TRUE(pacer.wait_until(210 * ms));
+  EXPECT_EQ(clock.now(), base + 2200 * ms);
+  EXPECT_FALSE(pacer.wait_until(220 * ms));
+  EXPECT_EQ(clock.now(), base + 2210 * ms);
+}
+
+}  // namespace
+}  // namespace mode13::host
