@@ -49,7 +49,7 @@ struct Pace {
 };
 
 bool measure(const std::vector<std::uint8_t>& program, int cycles, Pace& pace) {
-  testing::DosBox dosbox(cycles, "normal");
+  testing::DosBox dosbox({.cycles = cycles, .core = "normal"});
   testing::write_file(dosbox.c("SHOW.EXE"), std::string(program.begin(), program.end()));
   const auto run = dosbox.run({"SHOW.EXE " + std::to_string(kLastFrame)}, 1200);
   const std::string stats = testing::read_file(dosbox.c("STATS.BIN"));

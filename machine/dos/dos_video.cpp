@@ -44,21 +44,25 @@ void set_mode(std::uint8_t mode) {
 
 // Plane 2 at A000:0000, where the character generator lies: the sequencer writes plane 2 only
 // and addresses memory sequentially, the graphics controller reads plane 2 without odd/even and
-// maps 64 KB at A000h. Closing gives text mode's settings back.
-void open_plane_2() {
-  write_register(kSequencerIndex, 2, 0x04);
-  write_register(kSequencerIndex, 4, 0x07);
-  write_register(kGraphicsIndex, 5, 0x00);
-  write_register(kGraphicsIndex, 6, 0x04);
-  write_register(kGraphicsIndex, 4, 0x02);
-}
+// maps 64 KB at A000h. Closing gives text mode's settings back. Each write in this order.
+struct RegisterWrite {
+  std::uint16_t port;
+  std::uint8_t index;
+  std::uint8_t value;
+};
+constexpr RegisterWrite kOpenPlane2[] = {{kSequencerIndex, 2, 0x04},
+                                         {kSequencerIndex, 4, 0x07},
+                                         {kGraphicsIndex, 5, 0x00},
+                                         {kGraphicsIndex, 6, 0x04},
+                                         {kGraphicsIndex, 4, 0x02}};
+constexpr RegisterWrite kClosePlane2[] = {{kSequencerIndex, 2, 0x03},
+                                          {kSequencerIndex, 4, 0x03},
+                                          {kGraphicsIndex, 5, 0x10},
+                                          {kGraphicsIndex, 6, 0x0E},
+                                          {kGraphicsIndex, 4, 0x00}};
 
-void close_plane_2() {
-  write_register(kSequencerIndex, 2, 0x03);
-  write_register(kSequencerIndex, 4, 0x03);
-  write_register(kGraphicsIndex, 5, 0x10);
-  write_register(kGraphicsIndex, 6, 0x0E);
-  write_register(kGraphicsIndex, 4, 0x00);
+void write_registers(std::span<const RegisterWrite> writes) {
+  for (const RegisterWrite& w : writes) write_register(w.port, w.index, w.value);
 }
 
 // Copies `bytes` into the memory at `linear` from byte `offset` on, as far as `size` reaches.
@@ -143,15 +147,15 @@ void DosPc::screen_on() {
 }
 
 void DosPc::read_char_generator(std::span<std::uint8_t, kCharGeneratorSize> out) {
-  open_plane_2();
+  write_registers(kOpenPlane2);
   std::memcpy(out.data(), at_linear(kFrameBufferLinear), kCharGeneratorSize);
-  close_plane_2();
+  write_registers(kClosePlane2);
 }
 
 void DosPc::write_char_generator(std::span<const std::uint8_t, kCharGeneratorSize> in) {
-  open_plane_2();
+  write_registers(kOpenPlane2);
   std::memcpy(at_linear(kFrameBufferLinear), in.data(), kCharGeneratorSize);
-  close_plane_2();
+  write_registers(kClosePlane2);
 }
 
 std::span<const std::uint8_t> DosPc::rom_font(std::uint8_t selector) {

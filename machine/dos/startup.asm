@@ -15,6 +15,15 @@
 
 bits 16
 
+; DS, ES, FS, GS and SS all loaded with the 16-bit register given.
+%macro LOAD_DATA_SEGMENTS 1
+        mov ds, %1
+        mov es, %1
+        mov fs, %1
+        mov gs, %1
+        mov ss, %1
+%endmacro
+
 extern dos_main
 extern __stack_top
 extern __interrupt_stack_top
@@ -88,21 +97,13 @@ dos_start:
         jmp short .in_protected_mode
 .in_protected_mode:
         mov bx, FLAT_DATA
-        mov ds, bx
-        mov es, bx
-        mov fs, bx
-        mov gs, bx
-        mov ss, bx
+        LOAD_DATA_SEGMENTS bx
         and al, 0FEh
         mov cr0, eax
         jmp short .in_real_mode
 .in_real_mode:
         mov ax, cs
-        mov ds, ax
-        mov es, ax
-        mov fs, ax
-        mov gs, ax
-        mov ss, ax
+        LOAD_DATA_SEGMENTS ax
         mov esp, __stack_top
         sti
 
@@ -195,11 +196,7 @@ timer_interrupt:
         mov [cs:interrupted_ss], ss
         mov [cs:interrupted_esp], esp
         mov ax, cs
-        mov ds, ax
-        mov es, ax
-        mov fs, ax
-        mov gs, ax
-        mov ss, ax
+        LOAD_DATA_SEGMENTS ax
         mov esp, __interrupt_stack_top
         cld
         mov eax, [tick_call]
@@ -325,28 +322,11 @@ INTERRUPT_CALL dos_int10, 10h
 INTERRUPT_CALL dos_int16, 16h
 INTERRUPT_CALL dos_int21, 21h
 
-; void* memcpy(void* dst, const void* src, size_t n): doublewords, then the odd bytes.
+; void* memmove(void* dst, const void* src, size_t n), and memcpy, the same routine: backward
+; byte by byte when dst lies inside the source, else forward, doublewords and then the odd bytes.
 global memcpy
-memcpy:
-        push edi
-        push esi
-        mov edi, [esp + 12]
-        mov esi, [esp + 16]
-        mov ecx, [esp + 20]
-.forward:
-        mov edx, ecx
-        shr ecx, 2
-        a32 rep movsd
-        mov ecx, edx
-        and ecx, 3
-        a32 rep movsb
-        mov eax, [esp + 12]
-        pop esi
-        pop edi
-        o32 ret
-
-; void* memmove(void* dst, const void* src, size_t n): forward unless dst lies inside the source.
 global memmove
+memcpy:
 memmove:
         push edi
         push esi
@@ -356,12 +336,21 @@ memmove:
         mov eax, edi
         sub eax, esi
         cmp eax, ecx
-        jae memcpy.forward
+        jb .backward
+        mov edx, ecx
+        shr ecx, 2
+        a32 rep movsd
+        mov ecx, edx
+        and ecx, 3
+        a32 rep movsb
+        jmp short .done
+.backward:
         lea esi, [esi + ecx - 1]
         lea edi, [edi + ecx - 1]
         std
         a32 rep movsb
         cld
+.done:
         mov eax, [esp + 12]
         pop esi
         pop edi

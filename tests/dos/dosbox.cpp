@@ -10,24 +10,26 @@ namespace {
 // How many times faster than real time the emulated PC runs, as far as the host keeps up.
 constexpr int kClockRate = 8;
 
-std::string conf_text(const std::string& c_dir, int cycles, const std::string& core) {
+std::string conf_text(const std::string& c_dir, const DosBoxMachine& machine) {
   return join(
       {"[sdl]\n"
        "fullscreen=false\n"
        "output=surface\n"
        "waitonerror=false\n"
        "[dosbox]\n"
-       "machine=vgaonly\n"
+       "machine=",
+       machine.adapter,
+       "\n"
        "memsize=16\n"
        "[render]\n"
        "frameskip=0\n"
        "[cpu]\n"
        "cputype=auto\n"
        "core=",
-       core,
+       machine.core,
        "\n"
        "cycles=fixed ",
-       std::to_string(cycles),
+       std::to_string(machine.cycles),
        "\n"
        "[mixer]\n"
        "nosound=true\n"
@@ -45,7 +47,7 @@ std::string conf_text(const std::string& c_dir, int cycles, const std::string& c
 
 }  // namespace
 
-DosBox::DosBox(int cycles, std::string core) : cycles_(cycles), core_(std::move(core)) {
+DosBox::DosBox(DosBoxMachine machine) : machine_(std::move(machine)) {
   std::filesystem::create_directories(dir_ / "c");
   std::filesystem::create_directories(dir_ / "home");
 }
@@ -54,7 +56,7 @@ DosBoxResult DosBox::run(const std::vector<std::string>& batch, double limit_sec
   std::string bat;
   for (const std::string& line : batch) bat += line + "\r\n";
   write_file(c("RUN.BAT"), bat);
-  write_file(dir_ / "dosbox.conf", conf_text(dir_ / "c", cycles_, core_));
+  write_file(dir_ / "dosbox.conf", conf_text(dir_ / "c", machine_));
   ChildProcess dosbox("dosbox", {"-conf", dir_ / "dosbox.conf"},
                       {join({"HOME=", dir_ / "home"}), "SDL_VIDEODRIVER=dummy",
                        "SDL_AUDIODRIVER=dummy", "LD_PRELOAD=" MODE13_DOSBOX_CLOCK_LIB,

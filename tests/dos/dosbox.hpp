@@ -24,11 +24,17 @@ struct DosBoxResult {
   std::string log;        // what DOSBox wrote to its standard output and error
 };
 
+// The emulated PC.
+struct DosBoxMachine {
+  int cycles = 60000;               // the CPU's fixed cycles per millisecond
+  std::string core = "dynamic";     // "dynamic" (recompiling, fast) or "normal" (interpreting,
+                                    // slower, its cycles closest to instructions)
+  std::string adapter = "vgaonly";  // DOSBox's machine: "vgaonly", "ega", "cga", ...
+};
+
 class DosBox {
  public:
-  // cycles: the emulated CPU's fixed cycles per millisecond; core: DOSBox's CPU core, "dynamic"
-  // (recompiling, fast) or "normal" (interpreting, slower, its cycles closest to instructions).
-  explicit DosBox(int cycles = 60000, std::string core = "dynamic");
+  explicit DosBox(DosBoxMachine machine = {});
 
   // Where a file of C: lies on the host: c("TOUR.EXE").
   std::string c(const std::string& name) const { return dir_ / ("c/" + name); }
@@ -39,8 +45,7 @@ class DosBox {
 
  private:
   TempDir dir_;
-  int cycles_;
-  std::string core_;
+  DosBoxMachine machine_;
 };
 
 // Lines of RUN.BAT that run `command` and then write its exit status (0, or 1 for any other) to

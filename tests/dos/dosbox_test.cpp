@@ -302,6 +302,18 @@ TEST(DosBox, TheBuiltTourPlaysAndEndsCleanlyOnAKey) {
                                       "TOUR.EXE", "TXTDUMP.COM"}));
 }
 
+// Without a VGA the program does not start: one line on standard output, status 1.
+TEST(DosBox, AProgramRefusesToStartWithoutAVga) {
+  DosBox dosbox({.adapter = "ega"});
+  const ProcessResult built = mode13({"build", "builtin", "-o", dosbox.c("SHOW.EXE")});
+  ASSERT_EQ(built.status, 0) << built.err;
+  const testing::DosBoxResult run = dosbox.run(
+      testing::run_noting_status("SHOW.EXE >OUT.TXT", "STATUS.TXT"), kDosBoxLimitSeconds);
+  ASSERT_TRUE(run.finished) << "DOSBox did not finish:\n" << run.log;
+  EXPECT_EQ(testing::read_file(dosbox.c("STATUS.TXT")).substr(0, 1), "1") << run.log;
+  EXPECT_EQ(testing::read_file(dosbox.c("OUT.TXT")), "This intro needs a VGA adapter.\r\n");
+}
+
 // Show frames chosen to show every kind of command: for the tour, the software PC shows them at
 // refreshes 163 later (the first at 953, 15.8 s); for the starter show 127 later.
 const ShowCase kShows[] = {
