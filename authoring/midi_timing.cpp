@@ -23,7 +23,7 @@ const Change& in_effect(const std::vector<Change>& changes, std::uint64_t tick) 
 }
 
 long long shown(long double v) {
-  return static_cast<long long>(std::min(v, kLargestShown));
+  return static_cast<long long>(v < kLargestShown ? v : kLargestShown);  // NaN too
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ MidiTiming::MidiTiming(const MidiFile& file) : division_(file.division) {
           last.units_before + static_cast<long double>(e.tick - last.tick) *
                                   static_cast<long double>(last.microseconds_per_quarter);
       tempos_.push_back({e.tick, e.value, units});
-    } else {
+    } else if (!division_.smpte) {  // SMPTE time has no bars
       const int beats = static_cast<int>(e.value >> 8);
       const int power = static_cast<int>(e.value & 0xFF);
       if (beats == 0 || power > kDeepestDenominator) continue;

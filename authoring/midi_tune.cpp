@@ -137,25 +137,26 @@ class MidiTune {
 
   void write(const SingleVoice& voice) {
     SongWriter writer(song_);
-    int moved = 0;
+    int moved = 0, short_notes = 0;
     std::optional<std::uint64_t> first_short, first_beyond;
     for (std::size_t i = 0; i < voice.parts.size(); ++i) {
       const VoicePart& part = voice.parts[i];
       const std::uint64_t end = i + 1 < voice.parts.size() ? voice.parts[i + 1].start : voice.end;
       const std::int64_t end_tick = SongWriter::tick_at(timing_.seconds_at(end));
+      const bool rest = part.key == VoicePart::kRest;
       Placed placed = Placed::recorded;
-      if (part.key == VoicePart::kRest) {
+      if (rest) {
         placed = writer.rest(end_tick);
-        ++rests_;
       } else {
         const int key = part.key + choice_.transpose;
         const int in_range = folded(key);
         if (in_range != key) ++moved;
         placed = writer.note(in_range / 12 - 2, in_range % 12, 0, end_tick);
-        ++notes_played_;
       }
-      if (placed == Placed::too_short && !first_short) first_short = part.start;
+      // A gap too short for a tick is no loss: the next note takes its time.
+      if (placed == Placed::too_short && !rest && short_notes++ == 0) first_short = part.start;
       if (placed == Placed::beyond_song_area && !first_beyond) first_beyond = part.start;
+      if (placed != Placed::too_short) ++(rest ? rests_ : notes_played_);
     }
     writer.finish();
     records_ = writer.records_needed();
@@ -166,8 +167,13 @@ class MidiTune {
               (moved == 1 ? "lies" : "lie") +
               " outside the engine's nine octaves, moved into them by whole octaves",
           "the speaker plays C1 to B9, MIDI keys 24-131; transpose moves them all");
-    if (first_short)
-      diagnostics_.warning(file_place(), writer.too_short_message(),
+    if (notes_played_ == 0)
+      diagnostics_.error(file_place(), "no note of the tune lasts a timer tick of 1/18.2 s",
+                         "all " + count_of(static_cast<std::size_t>(short_notes), "note") +
+                             " are left out; the first at " +
+                             timing_.place_of(first_short.value_or(0)));
+    else if (first_short)
+      diagnostics_.warning(file_place(), SongWriter::too_short_message(short_notes),
                            "the first at " + timing_.place_of(*first_short));
     if (first_beyond)
       diagnostics_.error(file_place(), writer.overflow_message(),
@@ -211,9 +217,9 @@ class MidiTune {
     diagnostics_.info(
         file_place(),
         std::to_string(records_) + " note records (" +
-            count_of(static_cast<std::size_t>(notes_played_), "note") + " and " +
-            count_of(static_cast<std::size_t>(rests_), "rest") + "), lasting " +
-            timing_.time_of(voice.end) + " to the end of the track" +
+            count_of(static_cast<std::size_t>(notes_played_), "note") +
+            (rests_ > 0 ? " and " + count_of(static_cast<std::size_t>(rests_), "rest") : "") +
+            "), lasting " + timing_.time_of(voice.end) + " to the end of the track" +
             (tempo_changes > 0
                  ? ", with " + count_of(static_cast<std::size_t>(tempo_changes), "tempo change")
                  : ""));

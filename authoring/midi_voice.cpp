@@ -124,7 +124,8 @@ SingleVoice single_voice(const MidiTrack& track, std::uint16_t channels, MidiVoi
       const bool note = e.kind == MidiEvent::Kind::note_on || e.kind == MidiEvent::Kind::note_off;
       if (note && (channels >> e.channel & 1) != 0) builder.event(e);
     }
-    builder.settle(tick);
+    // What the events at the track's end begin never sounds.
+    if (tick < track.end_tick) builder.settle(tick);
   }
   return builder.finish(track.end_tick);
 }

@@ -28,7 +28,7 @@ struct SingleVoice {
   std::vector<VoicePart> parts;  // the first from tick 0; none when the track ends at tick 0
   std::uint64_t end = 0;         // where the last part ends: the end of the track
   int notes = 0;                 // notes struck on the chosen channels
-  int notes_heard = 0;           // of them, the notes the voice plays for a while
+  int notes_heard = 0;           // of them, the notes the voice plays for a tick or more
 };
 
 // The voice of the notes of `track` on the channels whose bits are set in `channels` (bit c for

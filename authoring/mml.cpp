@@ -53,7 +53,8 @@ class MmlCompiler {
     }
     writer_.finish();
     if (first_too_short_)
-      diagnostics_.warning(place(*first_too_short_), writer_.too_short_message(),
+      diagnostics_.warning(place(*first_too_short_),
+                           SongWriter::too_short_message(writer_.notes_left_out()),
                            "this is the first; slow the tempo or lengthen the notes");
     if (first_beyond_)
       diagnostics_.error(place(*first_beyond_), writer_.overflow_message(),

@@ -72,8 +72,8 @@ void SongWriter::finish() {
   song_[kSongNoteCountOffset + 1] = static_cast<std::uint8_t>(count >> 8);
 }
 
-std::string SongWriter::too_short_message() const {
-  return std::to_string(too_short_) + (too_short_ == 1 ? " note is" : " notes are") +
+std::string SongWriter::too_short_message(int notes_left_out) {
+  return std::to_string(notes_left_out) + (notes_left_out == 1 ? " note is" : " notes are") +
          " shorter than the timer's tick of 1/18.2 s and left out";
 }
 

@@ -49,8 +49,9 @@ class SongWriter {
   std::int64_t end_tick() const { return end_tick_; }
 
   // The messages for what went wrong, the same for every source: the notes left out (a warning
-  // at the first of them) and the records beyond the song area (an error where it runs out).
-  std::string too_short_message() const;
+  // at the first of them; a source may leave its rests uncounted) and the records beyond the
+  // song area (an error where it runs out).
+  static std::string too_short_message(int notes_left_out);
   std::string overflow_message() const;
 
  private:

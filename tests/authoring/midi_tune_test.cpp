@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -47,40 +46,13 @@ Read read(const std::string& bytes, const MidiChoice& choice = {}) {
   return out;
 }
 
-// A note: its channel (0-15), key, start and length in ticks.
-struct Note {
-  int channel, key, start, length;
-};
+using Note = smf::Note;
 
-// A track of the notes (each note's end before any note that starts at the same tick), then its
-// end of track at `end` (or after its last note).
+// A track of the notes, then its end of track at `end` (or after its last note).
 smf::Track notes_track(const std::vector<Note>& notes, int end = 0, const char* name = nullptr) {
-  struct Timed {
-    int tick;
-    bool on;
-    int channel, key;
-  };
-  std::vector<Timed> events;
-  for (const Note& n : notes) {
-    events.push_back({n.start, true, n.channel, n.key});
-    events.push_back({n.start + n.length, false, n.channel, n.key});
-  }
-  std::stable_sort(events.begin(), events.end(), [](const Timed& a, const Timed& b) {
-    return a.tick != b.tick ? a.tick < b.tick : !a.on && b.on;
-  });
   smf::Track t;
   if (name) t.name(0, name);
-  int now = 0;
-  for (const Timed& e : events) {
-    const auto delta = static_cast<std::uint32_t>(e.tick - now);
-    if (e.on)
-      t.note_on(delta, e.channel, e.key);
-    else
-      t.note_off(delta, e.channel, e.key);
-    now = e.tick;
-  }
-  t.end(static_cast<std::uint32_t>(std::max(end - now, 0)));
-  return t;
+  return t.notes(notes).end_at(static_cast<std::uint32_t>(end));
 }
 
 std::string one_track(const std::vector<Note>& notes, int end = 0) {
@@ -217,6 +189,11 @@ TEST(MidiTune, ANoteBetweenTwoTicksIsLeftOutWithOneWarning) {
       r.says("song.mid: warning: 1 note is shorter than the timer's tick of 1/18.2 s and "
              "left out (the first at bar 1 (0:00.5))"))
       << r.all();
+  // A gap too short for a tick is no loss worth a warning: the next note takes its time.
+  const Read gap = read(one_track({{0, 60, 0, 95}, {0, 62, 96, 96}}));
+  EXPECT_EQ(gap.records, (std::vector<Record>{{3, 0, 0, 9}, {3, 2, 0, 9}}));
+  EXPECT_TRUE(gap.diagnostics.all().empty()) << gap.all();
+  EXPECT_TRUE(gap.says("2 note records (2 notes), lasting 0:01.0")) << gap.all();
 }
 
 TEST(MidiTune, ChannelsAndTracksAreChosen) {
@@ -288,6 +265,9 @@ TEST(MidiTune, ChoicesThatFindNoNotesAreErrorsAtTheirSetting) {
   no_notes.track_at = at;
   smf::Track zero_length;
   zero_length.note_on(0, 0, 60).note_off(0, 0, 60).end(kQuarter);
+  smf::Track at_the_end;
+  at_the_end.note_on(kQuarter, 0, 60).end();
+  const MidiChoice defaults;
   MidiChoice wrong_channel;
   wrong_channel.channel = 2;
   wrong_channel.channel_at = at;
@@ -300,19 +280,19 @@ TEST(MidiTune, ChoicesThatFindNoNotesAreErrorsAtTheirSetting) {
        "show.toml:4:9: error: track 1 \"Conductor\" has no notes on channels 1-9 and 11-16"},
       {"a channel without notes", wrong_channel, file,
        "show.toml:4:9: error: song.mid holds no notes on channel 2"},
-      {"only drums",
-       {},
-       one_track({{9, 36, 0, 96}}),
+      {"only drums", defaults, one_track({{9, 36, 0, 96}}),
        "song.mid: error: song.mid holds no notes on channels 1-9 and 11-16 (its notes are all on "
        "channel 10, the percussion channel: channel = 10 takes them)"},
-      {"a damaged file",
-       {},
-       file.substr(0, 30),
+      {"a damaged file", defaults, file.substr(0, 30),
        "song.mid: error: at byte 14: the chunk \"MTrk\" claims"},
-      {"only notes of no length",
-       {},
-       smf::file(0, kQuarter, {zero_length}),
+      {"only notes of no length", defaults, smf::file(0, kQuarter, {zero_length}),
        "track 1 has 1 note on channels 1-9 and 11-16, but none lasts any time"},
+      {"a note struck at the track's end", defaults, smf::file(0, kQuarter, {at_the_end}),
+       "track 1 has 1 note on channels 1-9 and 11-16, but none lasts any time"},
+      {"only notes too short for a tick", defaults,
+       one_track({{0, 60, 96, 2}, {0, 62, 192, 2}}, 288),
+       "song.mid: error: no note of the tune lasts a timer tick of 1/18.2 s (all 2 notes are left "
+       "out; the first at bar 1 (0:00.5))"},
   };
   for (const Case& c : cases) {
     const Read r = read(c.file, c.choice);
@@ -326,7 +306,8 @@ TEST(MidiTune, TheSongAreaHolds2491Records) {
   // Quarter notes of alternating keys, each its own record.
   const auto alternating = [](int count) {
     std::vector<Note> notes;
-    for (int i = 0; i < count; ++i) notes.push_back({0, 60 + i % 2, i * kQuarter, kQuarter});
+    for (int i = 0; i < count; ++i)
+      notes.push_back({0, 60 + i % 2, static_cast<std::uint32_t>(i * kQuarter), kQuarter});
     return one_track(notes);
   };
   const Read fits = read(alternating(2491));

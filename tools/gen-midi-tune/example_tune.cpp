@@ -15,39 +15,13 @@ constexpr int kSixteenth = kTicksPerQuarter / 4;
 constexpr int kRest = 0;
 
 // MIDI keys.
+// clang-format off
 enum Key : int {
-  C4 = 60,
-  Cs4,
-  D4,
-  Ds4,
-  E4,
-  F4,
-  Fs4,
-  G4,
-  Gs4,
-  A4,
-  As4,
-  B4,
-  C5,
-  Cs5,
-  D5,
-  Ds5,
-  E5,
-  F5,
-  Fs5,
-  G5,
-  Gs5,
-  A5,
-  As5,
-  B5,
-  C6,
-  A2 = 45,
-  E2 = 40,
-  F2 = 41,
-  G2 = 43,
-  D3 = 50,
-  C3 = 48,
+  C4 = 60, Cs4, D4, Ds4, E4, F4, Fs4, G4, Gs4, A4, As4, B4,
+  C5, Cs5, D5, Ds5, E5, F5, Fs5, G5, Gs5, A5, As5, B5, C6,
+  E2 = 40, F2 = 41, G2 = 43, A2 = 45, C3 = 48, D3 = 50,
 };
+// clang-format on
 
 // A step of the melody: its key (kRest for a rest), its length in sixteenths, and how many of
 // them sound (0: all); a shorter sound leaves a rest before the next step.
@@ -59,90 +33,27 @@ struct Step {
 
 // Sixteen bars in A minor: a phrase, its answer, a higher middle part with repeated notes struck
 // short, and the phrase again, slower in its last two bars.
+// A bar to a line.
+// clang-format off
 constexpr Step kMelody[] = {
-    // 1-4
-    {A4, 2},
-    {C5, 2},
-    {E5, 4},
-    {D5, 2},
-    {C5, 2},
-    {B4, 4},
-    {C5, 2},
-    {A4, 2},
-    {E4, 6},
-    {kRest, 2},
-    {A4, 4},
-    {F4, 2},
-    {A4, 2},
-    {C5, 4},
-    {B4, 2},
-    {A4, 2},
-    {G4, 4},
-    {A4, 12},
-    {kRest, 4},
-    // 5-8
-    {A4, 2},
-    {C5, 2},
-    {E5, 4},
-    {G5, 2},
-    {F5, 2},
-    {E5, 4},
-    {D5, 2},
-    {E5, 2},
-    {F5, 4},
-    {E5, 2},
-    {D5, 2},
-    {C5, 4},
-    {B4, 2},
-    {C5, 2},
-    {D5, 4},
-    {C5, 2},
-    {B4, 2},
-    {Gs4, 4},
+    {A4, 2}, {C5, 2}, {E5, 4}, {D5, 2}, {C5, 2}, {B4, 4},            // 1
+    {C5, 2}, {A4, 2}, {E4, 6}, {kRest, 2}, {A4, 4},
+    {F4, 2}, {A4, 2}, {C5, 4}, {B4, 2}, {A4, 2}, {G4, 4},
+    {A4, 12}, {kRest, 4},
+    {A4, 2}, {C5, 2}, {E5, 4}, {G5, 2}, {F5, 2}, {E5, 4},            // 5
+    {D5, 2}, {E5, 2}, {F5, 4}, {E5, 2}, {D5, 2}, {C5, 4},
+    {B4, 2}, {C5, 2}, {D5, 4}, {C5, 2}, {B4, 2}, {Gs4, 4},
     {A4, 16},
-    // 9-12
-    {E5, 2, 1},
-    {E5, 2, 1},
-    {A5, 4},
-    {G5, 2},
-    {F5, 2},
-    {E5, 4},
-    {F5, 2},
-    {E5, 2},
-    {D5, 4},
-    {C5, 2},
-    {D5, 2},
-    {E5, 4},
-    {E5, 2, 1},
-    {E5, 2, 1},
-    {C6, 4},
-    {B5, 2},
-    {A5, 2},
-    {Gs5, 4},
-    {A5, 8},
-    {kRest, 4},
-    {E5, 4},
-    // 13-16
-    {A4, 2},
-    {C5, 2},
-    {E5, 4},
-    {D5, 2},
-    {C5, 2},
-    {B4, 4},
-    {C5, 2},
-    {A4, 2},
-    {F5, 4},
-    {E5, 2},
-    {D5, 2},
-    {C5, 4},
-    {B4, 2},
-    {C5, 2},
-    {D5, 4},
-    {E5, 4},
-    {Gs4, 4},
-    {A4, 12},
-    {kRest, 4},
+    {E5, 2, 1}, {E5, 2, 1}, {A5, 4}, {G5, 2}, {F5, 2}, {E5, 4},      // 9
+    {F5, 2}, {E5, 2}, {D5, 4}, {C5, 2}, {D5, 2}, {E5, 4},
+    {E5, 2, 1}, {E5, 2, 1}, {C6, 4}, {B5, 2}, {A5, 2}, {Gs5, 4},
+    {A5, 8}, {kRest, 4}, {E5, 4},
+    {A4, 2}, {C5, 2}, {E5, 4}, {D5, 2}, {C5, 2}, {B4, 4},            // 13
+    {C5, 2}, {A4, 2}, {F5, 4}, {E5, 2}, {D5, 2}, {C5, 4},
+    {B4, 2}, {C5, 2}, {D5, 4}, {E5, 4}, {Gs4, 4},
+    {A4, 12}, {kRest, 4},
 };
+// clang-format on
 
 constexpr int total_sixteenths() {
   int total = 0;
@@ -157,12 +68,7 @@ struct Chord {
   int bar;
   int keys[2];
 };
-constexpr Chord kChords[] = {
-    {4, {C4, E4}},
-    {8, {E4, C4}},
-    {12, {E5, C5}},
-    {16, {E4, C4}},
-};
+constexpr Chord kChords[] = {{4, {C4, E4}}, {8, {E4, C4}}, {12, {E5, C5}}, {16, {E4, C4}}};
 
 // The bass's root for each bar, played on the four beats: root, root, fifth, root.
 constexpr int kBassRoots[kBars] = {A2, A2, F2, A2, A2, D3, E2, A2, C3, D3, E2, A2, A2, F2, E2, A2};
@@ -186,30 +92,8 @@ std::vector<MelodyNote> melody_notes() {
   return notes;
 }
 
-// Events at absolute ticks, written out in order as delta times.
-struct Timed {
-  std::uint32_t tick;
-  bool on;
-  int channel;
-  int key;
-};
-
-void write_notes(smf::Track& track, std::vector<Timed> events, std::uint32_t end,
-                 bool off_as_note_on) {
-  // At one tick the notes that end come before the notes that begin.
-  std::stable_sort(events.begin(), events.end(), [](const Timed& a, const Timed& b) {
-    return a.tick != b.tick ? a.tick < b.tick : !a.on && b.on;
-  });
-  std::uint32_t now = 0;
-  for (const Timed& e : events) {
-    if (e.on)
-      track.note_on(e.tick - now, e.channel, e.key, 96);
-    else
-      track.note_off(e.tick - now, e.channel, e.key, off_as_note_on);
-    now = e.tick;
-  }
-  track.end(end - now);
-}
+constexpr int kVelocity = 96;
+constexpr std::uint32_t kEnd = kBars * kTicksPerBar;
 
 smf::Track conductor() {
   smf::Track t;
@@ -226,59 +110,48 @@ smf::Track conductor() {
 smf::Track lead() {
   smf::Track t(true);
   t.name(0, "Lead");
-  t.channel_message(0, 0xC0 | kChannelLead, "\x50");      // square lead
-  t.channel_message(0, 0xB0 | kChannelLead, "\x07\x64");  // volume
+  t.channel_message(0, 0xC0 | kChannelLead, "\x50");                           // square lead
+  t.channel_message(0, 0xB0 | kChannelLead, "\x07\x64");                       // volume
   t.channel_message(0, 0xE0 | kChannelLead, std::string_view("\x00\x40", 2));  // pitch bend at rest
-  std::vector<Timed> events;
+  std::vector<smf::Note> notes;
   for (const MelodyNote& n : melody_notes()) {
     const int bar = static_cast<int>(n.start / kTicksPerBar) + 1;
     for (const Chord& c : kChords) {
       if (c.bar != bar || n.start % kTicksPerBar != 0) continue;
-      for (const int key : c.keys) {
-        events.push_back({n.start, true, kChannelLead, key});
-        events.push_back({n.start + n.length, false, kChannelLead, key});
-      }
+      for (const int key : c.keys) notes.push_back({kChannelLead, key, n.start, n.length});
     }
-    events.push_back({n.start, true, kChannelLead, n.key});
-    events.push_back({n.start + n.length, false, kChannelLead, n.key});
+    notes.push_back({kChannelLead, n.key, n.start, n.length});
   }
-  write_notes(t, events, kBars * kTicksPerBar, true);
-  return t;
+  return t.notes(notes, kVelocity, true).end_at(kEnd);
 }
 
 smf::Track bass() {
   smf::Track t;
   t.name(0, "Bass");
   t.channel_message(0, 0xC0 | kChannelBass, "\x26");  // synth bass
-  std::vector<Timed> events;
+  std::vector<smf::Note> notes;
   for (int bar = 0; bar < kBars; ++bar) {
     for (int beat = 0; beat < 4; ++beat) {
       const int key = kBassRoots[bar] + (beat == 2 ? 7 : 0);
       const auto at = static_cast<std::uint32_t>(bar * kTicksPerBar + beat * kTicksPerQuarter);
-      events.push_back({at, true, kChannelBass, key});
-      events.push_back({at + kTicksPerQuarter * 3 / 4, false, kChannelBass, key});
+      notes.push_back({kChannelBass, key, at, kTicksPerQuarter * 3 / 4});
     }
   }
-  write_notes(t, events, kBars * kTicksPerBar, false);
-  return t;
+  return t.notes(notes, kVelocity).end_at(kEnd);
 }
 
 smf::Track drums() {
   smf::Track t(true);
   t.name(0, "Drums");
-  std::vector<Timed> events;
+  std::vector<smf::Note> notes;
   for (int eighth = 0; eighth < kBars * 8; ++eighth) {
     const auto at = static_cast<std::uint32_t>(eighth * kTicksPerQuarter / 2);
     std::vector<int> keys = {kHiHat};
     if (eighth % 8 == 0 || eighth % 8 == 4) keys.push_back(kKick);
     if (eighth % 8 == 2 || eighth % 8 == 6) keys.push_back(kSnare);
-    for (const int key : keys) {
-      events.push_back({at, true, kChannelDrums, key});
-      events.push_back({at + kSixteenth, false, kChannelDrums, key});
-    }
+    for (const int key : keys) notes.push_back({kChannelDrums, key, at, kSixteenth});
   }
-  write_notes(t, events, kBars * kTicksPerBar, true);
-  return t;
+  return t.notes(notes, kVelocity, true).end_at(kEnd);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "tools/gen-midi-tune/smf_writer.hpp"
 
+#include <algorithm>
+
 namespace mode13::smf {
 
 namespace {
@@ -26,6 +28,7 @@ std::string number(std::uint32_t value) {
 }
 
 Track& Track::event(std::uint32_t delta, std::string_view bytes) {
+  tick_ += delta;
   data_ += number(delta);
   data_ += bytes;
   return *this;
@@ -46,6 +49,30 @@ Track& Track::note_on(std::uint32_t delta, int channel, int key, int velocity) {
 Track& Track::note_off(std::uint32_t delta, int channel, int key, bool as_note_on) {
   if (as_note_on) return channel_message(delta, 0x90 | channel, bytes_of({key, 0}));
   return channel_message(delta, 0x80 | channel, bytes_of({key, 64}));
+}
+
+Track& Track::notes(const std::vector<Note>& notes, int velocity, bool offs_as_note_on) {
+  struct Timed {
+    std::uint32_t tick;
+    bool on;
+    const Note* note;
+  };
+  std::vector<Timed> events;
+  for (const Note& n : notes) {
+    events.push_back({n.start, true, &n});
+    events.push_back({n.start + n.length, false, &n});
+  }
+  std::stable_sort(events.begin(), events.end(), [](const Timed& a, const Timed& b) {
+    return a.tick != b.tick ? a.tick < b.tick : !a.on && b.on;
+  });
+  for (const Timed& e : events) {
+    const std::uint32_t delta = e.tick > tick_ ? e.tick - tick_ : 0;
+    if (e.on)
+      note_on(delta, e.note->channel, e.note->key, velocity);
+    else
+      note_off(delta, e.note->channel, e.note->key, offs_as_note_on);
+  }
+  return *this;
 }
 
 Track& Track::meta(std::uint32_t delta, int type, std::string_view data) {

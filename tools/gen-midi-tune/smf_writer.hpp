@@ -5,6 +5,7 @@
 // the example show's generator, and for tests that need small files, whole or damaged.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,13 @@ namespace mode13::smf {
 // A variable-length number: seven bits a byte, most significant first, the high bit set on all
 // but the last.
 std::string number(std::uint32_t value);
+
+// A note at its own time: channel 0-15, MIDI key, start and length in ticks from the track's
+// start.
+struct Note {
+  int channel, key;
+  std::uint32_t start, length;
+};
 
 class Track {
  public:
@@ -32,6 +40,13 @@ class Track {
   Track& time_signature(std::uint32_t delta, int beats, int denominator_power);
   Track& end(std::uint32_t delta = 0) { return meta(delta, 0x2F, {}); }
 
+  // The notes' on and off events in the order of their ticks, after what the track holds (a
+  // note that would begin before it begins right after it); at one tick the notes that end come
+  // before those that begin.
+  Track& notes(const std::vector<Note>& notes, int velocity = 100, bool offs_as_note_on = false);
+  // The end of track at `tick` from the track's start, or right after its last event.
+  Track& end_at(std::uint32_t tick) { return end(tick > tick_ ? tick - tick_ : 0); }
+
   const std::string& data() const { return data_; }
   // "MTrk", the data's length, the data.
   std::string chunk() const;
@@ -39,6 +54,7 @@ class Track {
  private:
   bool running_status_;
   int last_status_ = 0;
+  std::uint32_t tick_ = 0;  // of the last event
   std::string data_;
 };
 
