@@ -7,6 +7,12 @@
 // them freely. The last byte: bits 0-1 the voice, bit 2 whether a channel is named and bits 3-6
 // which, bit 7 a transposition of +/-40 semitones. The byte before it: when odd, a track by
 // number 0-7 from its bits 1-3.
+//
+// Built by hand for now, from the repository's top folder:
+//   clang++-14 -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -I. \
+//     fuzz/midi_reader_fuzzer.cpp authoring/{midi_file,midi_timing,midi_tune,midi_voice}.cpp \
+//     authoring/{song_writer,diagnostics,setting_names}.cpp content/utf8.cpp -o midi-fuzzer
+//   ./midi-fuzzer -max_len=8192 CORPUS_DIR fuzz/corpus/midi
 
 #include <cstddef>
 #include <cstdint>
@@ -51,7 +57,7 @@ void check_song(const Song& song) {
 }
 
 void reduce(std::span<const std::uint8_t> bytes, const MidiChoice& choice) {
-  static Song song;
+  Song song{};
   Diagnostics diagnostics;
   if (song_from_midi(bytes, "fuzz.mid", choice, song, diagnostics)) check_song(song);
   for (const Diagnostic& d : diagnostics.all())
