@@ -4,6 +4,7 @@
 #include "authoring/midi_timing.hpp"
 #include "authoring/setting_names.hpp"
 #include "authoring/song_writer.hpp"
+#include "music/tune_tables.hpp"
 
 namespace mode13::authoring {
 
@@ -13,7 +14,7 @@ constexpr int kPercussionChannel = 10;
 constexpr std::uint16_t kAllChannels = 0xFFFF;
 // The engine's octave 0 begins at C1, MIDI key 24; its octave 8 ends at B9, key 131.
 constexpr int kLowestKey = 24;
-constexpr int kHighestKey = kLowestKey + 9 * 12 - 1;
+constexpr int kHighestKey = kLowestKey + (kHighestOctave + 1) * 12 - 1;
 
 constexpr int kTracksListed = 6;  // the tracks left aside that 'mode13 check' names
 

@@ -23,6 +23,7 @@
 #include "authoring/midi_file.hpp"
 #include "authoring/midi_tune.hpp"
 #include "content/show_content.hpp"
+#include "music/tune_tables.hpp"
 
 namespace {
 
@@ -50,8 +51,8 @@ void check_song(const Song& song) {
     const std::uint8_t* r = song.data() + kSongNotesOffset + kNoteRecordSize * i;
     const int length = r[2] | r[3] << 8;
     const int stored = r[1] >> 4;
-    if (r[0] > 8 || (r[1] & 0x0F) > 10 || stored > 12 || length == 0 || length > kLongestLength ||
-        length % kLengthUnitsPerTick != 0)
+    if (r[0] > kHighestOctave || (r[1] & 0x0F) > kHighestArticulation || stored > 12 ||
+        length == 0 || length > kLongestLength || length % kLengthUnitsPerTick != 0)
       __builtin_trap();
   }
 }
