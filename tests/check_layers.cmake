@@ -49,6 +49,8 @@ layer(tools/mode13       other  io content content/builtin machine machine/pc sh
 layer(tools/fontconv     other  io content authoring)
 layer(tools/gen-picture  other  content content/artwork)
 layer(tools/gen-tour     other  io content content/artwork authoring)
+layer(tools/gen-midi-tune other  io content authoring)
+layer(fuzz               other  content music authoring)
 layer(bench              other  io content content/builtin machine machine/pc music scroller effects script show host/headless tools/common tools/dos-player tests)
 layer(tests              other  ALL)
 

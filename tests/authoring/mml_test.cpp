@@ -8,33 +8,18 @@
 #include <vector>
 
 #include "authoring/mml.hpp"
+#include "support/song_records.hpp"
 
 namespace mode13::authoring {
 namespace {
 
-struct Record {
-  int octave, semitone, articulation, ticks;  // semitone -1: a rest
-  bool operator==(const Record&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Record& r) {
-  return os << "{" << r.octave << "," << r.semitone << "," << r.articulation << "," << r.ticks
-            << "}";
-}
+using testing::Record;
 
 std::vector<Record> records(std::string_view mml, Diagnostics* diagnostics = nullptr) {
   Diagnostics own;
   Song song{};
   EXPECT_TRUE(song_from_mml(mml, "tune.mml", song, diagnostics ? *diagnostics : own)) << mml;
-  std::vector<Record> out;
-  for (int i = 0; i < song_note_count(song); ++i) {
-    const std::uint8_t* r = song.data() + kSongNotesOffset + kNoteRecordSize * i;
-    const int length = r[2] | r[3] << 8;
-    EXPECT_EQ(length % 48, 0);
-    const int stored = r[1] >> 4;
-    out.push_back({r[0], stored >= 1 && stored <= 12 ? stored - 1 : -1, r[1] & 0x0F, length / 48});
-  }
-  return out;
+  return testing::song_records(song);
 }
 
 // One note's engine octave and semitone, its length in ticks left aside.
