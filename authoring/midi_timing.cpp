@@ -1,7 +1,6 @@
 #include "authoring/midi_timing.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 namespace mode13::authoring {
@@ -9,11 +8,12 @@ namespace mode13::authoring {
 namespace {
 
 constexpr std::uint32_t kDefaultTempo = 500000;  // microseconds per quarter note: 120 a minute
-constexpr long double kMicroseconds = 1e6L;
-constexpr int kDefaultBeats = 4;        // 4/4 until the first time signature
-constexpr int kDeepestDenominator = 8;  // 2^8: a 256th note; deeper signatures are ignored
+constexpr std::uint64_t kMicroseconds = 1'000'000;
+constexpr std::uint64_t kDefaultBeats = 4;  // 4/4 until the first time signature
+constexpr int kDeepestDenominator = 8;      // 2^8: a 256th note; deeper signatures are ignored
+constexpr std::uint64_t kTickParts = 1 << kDeepestDenominator;  // a bar's length is in these
 // Shown numbers stop here: a damaged file's times are only ever told, never used.
-constexpr long double kLargestShown = 1e15L;
+constexpr std::uint64_t kLargestShown = 1'000'000'000'000'000;
 
 template <typename Change>
 const Change& in_effect(const std::vector<Change>& changes, std::uint64_t tick) {
@@ -22,8 +22,8 @@ const Change& in_effect(const std::vector<Change>& changes, std::uint64_t tick) 
   return *(after - 1);
 }
 
-long long shown(long double v) {
-  return static_cast<long long>(v < kLargestShown ? v : kLargestShown);  // NaN too
+long long shown(Wide v) {
+  return static_cast<long long>(v < kLargestShown ? v : kLargestShown);
 }
 
 }  // namespace
@@ -39,9 +39,9 @@ MidiTiming::MidiTiming(const MidiFile& file) : division_(file.division) {
   std::stable_sort(changes.begin(), changes.end(),
                    [](const MidiEvent& a, const MidiEvent& b) { return a.tick < b.tick; });
 
-  const auto quarter = static_cast<long double>(division_.ticks_per_quarter);
+  const auto quarter = static_cast<std::uint64_t>(division_.ticks_per_quarter);
   tempos_.push_back({0, kDefaultTempo, 0});
-  metres_.push_back({0, kDefaultBeats * quarter, 0});
+  metres_.push_back({0, kDefaultBeats * quarter * kTickParts, 0});
   for (const MidiEvent& e : changes) {
     if (e.kind == MidiEvent::Kind::tempo) {
       Tempo& last = tempos_.back();
@@ -50,52 +50,48 @@ MidiTiming::MidiTiming(const MidiFile& file) : division_(file.division) {
         last.microseconds_per_quarter = e.value;
         continue;
       }
-      const long double units =
-          last.units_before + static_cast<long double>(e.tick - last.tick) *
-                                  static_cast<long double>(last.microseconds_per_quarter);
+      const Wide units =
+          last.units_before + Wide{e.tick - last.tick} * last.microseconds_per_quarter;
       tempos_.push_back({e.tick, e.value, units});
     } else if (!division_.smpte) {  // SMPTE time has no bars
-      const int beats = static_cast<int>(e.value >> 8);
+      const std::uint64_t beats = e.value >> 8;
       const int power = static_cast<int>(e.value & 0xFF);
       if (beats == 0 || power > kDeepestDenominator) continue;
-      const long double ticks_per_bar = beats * 4 * quarter / static_cast<long double>(1 << power);
+      // beats notes of 4 / 2^power quarters each.
+      const std::uint64_t bar_length = beats * 4 * quarter * (kTickParts >> power);
       Metre& last = metres_.back();
       if (e.tick == last.tick) {
-        last.ticks_per_bar = ticks_per_bar;
+        last.bar_length = bar_length;
         continue;
       }
       // A signature in the middle of a bar starts a new bar there.
-      const long double bars =
-          last.bars_before +
-          std::ceil(static_cast<long double>(e.tick - last.tick) / last.ticks_per_bar);
-      metres_.push_back({e.tick, ticks_per_bar, bars});
+      const Wide parts = Wide{e.tick - last.tick} * kTickParts;
+      const Wide bars = last.bars_before + (parts + last.bar_length - 1) / last.bar_length;
+      metres_.push_back({e.tick, bar_length, bars});
     }
   }
 }
 
-long double MidiTiming::seconds_at(std::uint64_t tick) const {
-  const auto ticks = static_cast<long double>(tick);
+TuneTime MidiTiming::time_at(std::uint64_t tick) const {
   if (division_.smpte) {
+    const auto ticks_per_frame = static_cast<std::uint64_t>(division_.ticks_per_frame);
     // 29 is 30 frames of drop-frame time code: 30000/1001 frames a second.
-    if (division_.frames_per_second == 29)
-      return ticks * 1001.0L / (30000.0L * division_.ticks_per_frame);
-    return ticks /
-           (static_cast<long double>(division_.frames_per_second) * division_.ticks_per_frame);
+    if (division_.frames_per_second == 29) return {Wide{tick} * 1001, 30000 * ticks_per_frame};
+    return {tick, static_cast<std::uint64_t>(division_.frames_per_second) * ticks_per_frame};
   }
   const Tempo& t = in_effect(tempos_, tick);
-  const long double units =
-      t.units_before + static_cast<long double>(tick - t.tick) *
-                           static_cast<long double>(t.microseconds_per_quarter);
-  return units / (static_cast<long double>(division_.ticks_per_quarter) * kMicroseconds);
+  return {t.units_before + Wide{tick - t.tick} * t.microseconds_per_quarter,
+          static_cast<std::uint64_t>(division_.ticks_per_quarter) * kMicroseconds};
 }
 
-long double MidiTiming::bar_at(std::uint64_t tick) const {
+Wide MidiTiming::bar_at(std::uint64_t tick) const {
   const Metre& m = in_effect(metres_, tick);
-  return m.bars_before + std::floor(static_cast<long double>(tick - m.tick) / m.ticks_per_bar) + 1;
+  return m.bars_before + Wide{tick - m.tick} * kTickParts / m.bar_length + 1;
 }
 
 std::string MidiTiming::time_of(std::uint64_t tick) const {
-  const long long tenths = shown(std::floor(seconds_at(tick) * 10));
+  const TuneTime at = time_at(tick);
+  const long long tenths = shown(at.numerator * 10 / at.denominator);
   char time[48];
   std::snprintf(time, sizeof time, "%lld:%02lld.%lld", tenths / 600, tenths / 10 % 60, tenths % 10);
   return time;

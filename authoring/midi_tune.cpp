@@ -143,7 +143,7 @@ class MidiTune {
     for (std::size_t i = 0; i < voice.parts.size(); ++i) {
       const VoicePart& part = voice.parts[i];
       const std::uint64_t end = i + 1 < voice.parts.size() ? voice.parts[i + 1].start : voice.end;
-      const std::int64_t end_tick = SongWriter::tick_at(timing_.seconds_at(end));
+      const std::int64_t end_tick = SongWriter::tick_at(timing_.time_at(end));
       const bool rest = part.key == VoicePart::kRest;
       Placed placed = Placed::recorded;
       if (rest) {

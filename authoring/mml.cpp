@@ -262,12 +262,16 @@ class MmlCompiler {
     octave_ = next;
   }
 
-  // The tick nearest the end of a note of this length, from the start of the tune.
+  // The tick nearest the end of a note of this length, from the start of the tune. A note of
+  // length n lasts 240 / (tempo x n) s, each dot half as long again.
   std::int64_t end_tick(int length, int dots) {
-    long double seconds = 240.0L / (static_cast<long double>(tempo_) * length);
-    for (int i = 0; i < dots; ++i) seconds *= 1.5L;
-    elapsed_seconds_ += seconds;
-    return SongWriter::tick_at(elapsed_seconds_);
+    // At the highest tempo, the shortest length and the most dots the denominator fills 32 bits.
+    static_assert(255 * 64 * (std::uint64_t{1} << kMostDots) <= UINT32_MAX);
+    std::uint64_t numerator = 240;
+    auto denominator = static_cast<std::uint32_t>(tempo_ * length);
+    for (int i = 0; i < dots; ++i) numerator *= 3, denominator *= 2;
+    elapsed_.add(numerator, denominator);
+    return SongWriter::tick_at(elapsed_.time());
   }
 
   void play(TextPosition at, int octave, int semitone, int length, int dots) {
@@ -303,7 +307,7 @@ class MmlCompiler {
   int length_ = 4;
   int tempo_ = 120;
   int articulation_ = 1;  // MN
-  long double elapsed_seconds_ = 0;
+  TimeSum elapsed_;
   std::optional<TextPosition> first_too_short_;
   std::optional<TextPosition> first_beyond_;
 };

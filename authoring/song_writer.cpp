@@ -1,7 +1,6 @@
 #include "authoring/song_writer.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 namespace mode13::authoring {
 
@@ -18,10 +17,17 @@ SongWriter::SongWriter(Song& song) : song_(song) {
   song_.fill(0);
 }
 
-std::int64_t SongWriter::tick_at(long double seconds) {
-  const long double tick = std::floor(seconds * kTimerTicksPerSecond + 0.5L);
-  if (!(tick < static_cast<long double>(kLastTick))) return kLastTick;  // NaN too
-  return tick > 0 ? static_cast<std::int64_t>(tick) : 0;
+// time x 1193180 / 65536 ticks: with time = (whole x span + rest) / span, where span is 65536
+// times the time's denominator, that is whole x 1193180 and rest x 1193180 / span, and only the
+// second needs rounding. Every product fits in 128 bits.
+std::int64_t SongWriter::tick_at(TuneTime time) {
+  const Wide span = Wide{time.denominator} * kTimerClocksPerTick;
+  const Wide whole = time.numerator / span;
+  const Wide rest = time.numerator % span;
+  constexpr auto kLast = static_cast<std::uint64_t>(kLastTick);
+  if (whole > kLast / kTimerClockHz) return kLastTick;
+  const Wide tick = whole * kTimerClockHz + (2 * rest * kTimerClockHz + span) / (2 * span);
+  return static_cast<std::int64_t>(std::min(tick, Wide{kLast}));
 }
 
 Placed SongWriter::note(int octave, int semitone, int articulation, std::int64_t end_tick) {

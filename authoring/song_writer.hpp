@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <string>
 
+#include "authoring/tune_time.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13::authoring {
 
-// The timer's tick rate: 1193180 / 65536 Hz.
-inline constexpr long double kTimerTicksPerSecond = 1193180.0L / 65536.0L;
+// The timer's tick rate: its clock of 1193180 Hz divided by 65536.
+inline constexpr std::uint64_t kTimerClockHz = 1193180;
+inline constexpr std::uint64_t kTimerClocksPerTick = 65536;
 inline constexpr int kMaxRecordTicks = 255;
 
 // What became of one note or rest.
@@ -32,8 +34,9 @@ class SongWriter {
   // Clears all 10000 bytes of `song`; finish() writes its note count.
   explicit SongWriter(Song& song);
 
-  // The tick nearest `seconds` from the start of the tune, halves up.
-  static std::int64_t tick_at(long double seconds);
+  // The tick nearest `time` from the start of the tune, halves up; times beyond 2^62 ticks end
+  // there.
+  static std::int64_t tick_at(TuneTime time);
 
   // A note of the engine's octave 0-8 and semitone 0-11, or a rest, from the end of the previous
   // one to `end_tick`. Articulation 0-10 is the silent tenths of the note's last record.

@@ -178,6 +178,47 @@ TEST(MidiTune, NotesLongerThan255TicksBecomeJoinedRecords) {
   EXPECT_EQ(r.records, (std::vector<Record>{{3, 9, 0, 109}, {3, 9, 0, 255}}));
 }
 
+TEST(MidiTune, EndsNearAndOnAHalfTickAreRoundedExactly) {
+  // 1638.4 s is 29829.5 timer ticks exactly, the first half tick a MIDI time can reach: 4096
+  // quarters at 400000 microseconds, or 40960 ticks at 25 frames of 1 tick a second. Its end
+  // goes up to 29830.
+  smf::Track quarters;
+  quarters.tempo(0, 400000).note_on(0, 0, 69).note_off(4096, 0, 69).end();
+  smf::Track smpte;
+  smpte.note_on(0, 0, 69).note_off(40960, 0, 69).end();
+  // Just below a half tick, by 1/107370905600000 of a tick: 32767 ticks a quarter, at the
+  // slowest tempo and then for one tick at another. Double arithmetic rounded both up, to 18283
+  // and 316578, and the long double of x86-64 the second.
+  smf::Track below;
+  below.tempo(0, 16777215).note_on(0, 0, 69).tempo(1961220, 3428961).note_off(1, 0, 69).end();
+  smf::Track far_below;
+  far_below.tempo(0, 16777215).note_on(0, 0, 69).tempo(33960245, 9213586).note_off(1, 0, 69);
+  far_below.end();
+  struct Case {
+    const char* what;
+    std::string file;
+    int ticks;
+  };
+  const Case cases[] = {
+      {"29829.5 ticks in quarters", smf::file(0, 1, {quarters}), 29830},
+      {"29829.5 ticks in SMPTE frames", smf::file(0, 0xE701, {smpte}), 29830},
+      {"just below 18282.5 ticks", smf::file(0, 32767, {below}), 18282},
+      {"just below 316577.5 ticks", smf::file(0, 32767, {far_below}), 316577},
+  };
+  for (const Case& c : cases) {
+    const Read r = read(c.file);
+    ASSERT_TRUE(r.ok) << c.what << "\n" << r.all();
+    EXPECT_EQ(testing::total_ticks(r.records), c.ticks) << c.what;
+  }
+  // The longest note of one delta time at the slowest tempo, 4503599342 s: the records it needs
+  // are counted exactly.
+  smf::Track longest;
+  longest.tempo(0, 16777215).note_on(0, 0, 69).note_off(0x0FFFFFFF, 0, 69).end();
+  const Read r = read(smf::file(0, 1, {longest}));
+  EXPECT_FALSE(r.ok);
+  EXPECT_TRUE(r.says("the tune needs 321547844 note records")) << r.all();
+}
+
 TEST(MidiTune, ANoteBetweenTwoTicksIsLeftOutWithOneWarning) {
   // The second note lasts 4 of 96 ticks a quarter, 0.02 s: its end at 9.48 timer ticks meets
   // the first's at 9. The third then takes the time up to its own end at 18.
@@ -335,6 +376,13 @@ TEST(MidiTune, SmpteTimeAndTimeSignaturesPlaceTheNotes) {
   metre.note_on(0, 0, 64).note_off(2, 0, 64).note_on(0, 0, 65).note_off(kQuarter, 0, 65).end();
   EXPECT_TRUE(read(smf::file(0, kQuarter, {metre})).says("the first at bar 5 (0:06.0)"))
       << read(smf::file(0, kQuarter, {metre})).all();
+  // Bars of one 256th note last 1.5 ticks: the 97 ticks before a change to 1/4 start 65 bars,
+  // the last of them cut short, so a note too short for a tick at tick 97 stands in bar 66.
+  smf::Track tiny;
+  tiny.time_signature(0, 1, 8).note_on(0, 0, 60).note_off(97, 0, 60).time_signature(0, 1, 2);
+  tiny.note_on(0, 0, 62).note_off(2, 0, 62).note_on(0, 0, 64).note_off(93, 0, 64).end();
+  const Read bars = read(smf::file(0, kQuarter, {tiny}));
+  EXPECT_TRUE(bars.says("the first at bar 66 (0:00.5)")) << bars.all();
 }
 
 }  // namespace

@@ -81,6 +81,28 @@ TEST(Mml, ALongTuneDoesNotDrift) {
   EXPECT_EQ(total, static_cast<int>(std::lround(50.0 * 1193180.0 / 65536.0)));
 }
 
+TEST(Mml, AnEndOnAHalfTickRoundsUp) {
+  // A whole note at T75 lasts 3.2 s, 58.26 ticks: 512 of them end at 1638.4 s, 29829.5 ticks
+  // exactly, and the last one's end goes up to 29830. No MML tune reaches a half tick sooner:
+  // the tick rate's prime factor 59659 divides no note's time. Long double arithmetic on x86-64
+  // made the first two cases 29829, double the last two 29829 and 89488.
+  struct Case {
+    const char* start;
+    int notes;
+    int ticks;
+  };
+  const Case cases[] = {
+      {"T75 L1", 512, 29830},   // 3.2 s a note
+      {"T75 L2", 1024, 29830},  // 1.6 s
+      {"T75 L1", 1536, 89489},  // 4915.2 s, 89488.5 ticks
+  };
+  for (const Case& c : cases) {
+    const auto r = records(c.start + std::string(static_cast<std::size_t>(c.notes), 'C'));
+    EXPECT_EQ(r.size(), static_cast<std::size_t>(c.notes)) << c.start;
+    EXPECT_EQ(testing::total_ticks(r), c.ticks) << c.start << " x " << c.notes;
+  }
+}
+
 TEST(Mml, ArticulationAndRests) {
   const std::vector<Record> expected = {
       {5, 0, 1, 9},    // MN: the default

@@ -33,4 +33,11 @@ inline std::vector<Record> song_records(const Song& song) {
   return out;
 }
 
+// The ticks of all the records together.
+inline int total_ticks(const std::vector<Record>& records) {
+  int total = 0;
+  for (const Record& r : records) total += r.ticks;
+  return total;
+}
+
 }  // namespace mode13::testing
