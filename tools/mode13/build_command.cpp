@@ -13,6 +13,7 @@
 #include "tools/common/show_source.hpp"
 #include "tools/mode13/command_args.hpp"
 #include "tools/mode13/folder_commands.hpp"
+#include "tools/mode13/web_page.hpp"
 
 namespace mode13::tools {
 
@@ -26,33 +27,40 @@ Makes the show SOURCE (a show folder, a .show image, a built intro, or 'builtin'
   OUT ending in .show   the content image
   OUT ending in .exe    a DOS program (any case; a name DOS can open, 8.3): the DOS
                         player with the show inside, for a 386 with a VGA, or DOSBox
+  OUT ending in .html   a web page that plays the show in a browser, opened from the disk too
   any other OUT         a standalone intro: a copy of the player with the show inside,
                         which plays exactly as 'mode13 run SOURCE' does
 Nothing is written when SOURCE has an error. The players are the programs 'intro' and
-'intro-dos.exe' beside mode13.
+'intro-dos.exe' and the page 'intro.html' beside mode13.
 )";
 
 constexpr unsigned kProgramMode = 0755;
 
-enum class Output { image, intro, dos_intro };
+constexpr const char* kWebPlayerHint =
+    "; the web player is built where emscripten is installed (scripts/install-deps, then make)";
+
+enum class Output { image, intro, dos_intro, web_page };
 
 Output output_kind(const std::string& out) {
   std::string extension = fs::path(out).extension().string();
   if (extension == ".show") return Output::image;
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".html") return Output::web_page;
   return extension == ".exe" ? Output::dos_intro : Output::intro;
 }
 
-// The player that a standalone intro is copied from, in the folder of this program.
-fs::path player_path(const char* name) {
+// The player that an output is copied from, in the folder of this program (`hint` says where
+// it comes from).
+fs::path player_path(const char* name, const char* hint = "") {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) throw std::runtime_error("cannot find this program's own folder (/proc/self/exe)");
   const fs::path player = self.parent_path() / name;
   if (!fs::is_regular_file(player, ec))
-    throw std::runtime_error(std::string("cannot find the player: there is no program '") + name +
-                             "' beside " + self.string() + " (looked for " + player.string() + ")");
+    throw std::runtime_error(std::string("cannot find the player: there is no '") + name +
+                             "' beside " + self.string() + " (looked for " + player.string() + ")" +
+                             hint);
   return player;
 }
 
@@ -66,7 +74,8 @@ void write_intro(const std::string& out, const ContentImage& image, const char* 
   file.commit();
 }
 
-const char* kOutputNames[] = {"a content image", "a standalone intro", "a DOS program"};
+const char* kOutputNames[] = {"a content image", "a standalone intro", "a DOS program",
+                              "a web page"};
 
 int build(const CommandArgs& args) {
   const Output kind = output_kind(args.output);
@@ -92,6 +101,10 @@ int build(const CommandArgs& args) {
       break;
     case Output::dos_intro:
       write_intro(args.output, image, "intro-dos.exe", 0);
+      break;
+    case Output::web_page:
+      write_web_page(args.output, player_path("intro.html", kWebPlayerHint), image,
+                     show_title(args.input));
       break;
   }
   std::fprintf(stderr, "mode13 build: wrote %s (%s)\n", args.output.c_str(),
