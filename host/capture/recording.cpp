@@ -25,14 +25,6 @@ struct Interrupted {
   int status;
 };
 
-// The last refresh whose retrace has started by show time t (0 when none has).
-std::uint64_t last_frame_at(pc::Nanos t) {
-  std::uint64_t k = t / pc::retrace_start_ns(1);
-  while (k > 0 && pc::retrace_start_ns(k) > t) --k;
-  while (pc::retrace_start_ns(k + 1) <= t) ++k;
-  return k;
-}
-
 std::unique_ptr<Show> fresh_show(const ShowContent& content) {
   auto show = std::make_unique<Show>();
   show->content = content;
@@ -109,7 +101,7 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
           : exited       ? pc.now() + kFinalScreenTime
                          : limit;
   if (exited) pc.idle_until(std::max(s.end, pc::retrace_start_ns(png_frame)));
-  s.last_frame = std::max<std::uint64_t>(last_frame_at(s.end), 1);
+  s.last_frame = std::max<std::uint64_t>(pc::last_retrace_by(s.end), 1);
   s.has_text = host.text_up_to(s.last_frame);
   s.png = host.png();
   if (sound) {
@@ -241,10 +233,10 @@ void record_png(const ShowContent& content, const RecordingOptions& o, StopSigna
   const pc::Nanos end = o.seconds.value_or(kDefaultRecording);
   const std::vector<pc::Nanos>& keys = o.session.key_times;
   const std::uint64_t frame =
-      o.frame
-          ? *o.frame
-          : std::max<std::uint64_t>(
-                1, last_frame_at(keys.empty() ? end : *std::min_element(keys.begin(), keys.end())));
+      o.frame ? *o.frame
+              : std::max<std::uint64_t>(
+                    1, pc::last_retrace_by(
+                           keys.empty() ? end : *std::min_element(keys.begin(), keys.end())));
   const Survey s = survey(content, o, frame, signals, nullptr);
   if (!s.png)
     throw std::runtime_error(

@@ -66,6 +66,7 @@ class RealtimeDriver final : public pc::PcHost, public DriverControl {
 
   DriverSetup setup_;
   Pacer pacer_;
+  pc::Nanos next_wait_ = 0;       // show time of the next retrace, when the driver next waits
   pc::SoftwarePc* pc_ = nullptr;  // the PC of the run under way
   pc::SpeakerSynth synth_;
   std::vector<std::int16_t> samples_;
