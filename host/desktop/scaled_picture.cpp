@@ -11,19 +11,33 @@ std::uint32_t* pixel_row(const PixelTarget& t, int y) {
   return reinterpret_cast<std::uint32_t*>(t.pixels + static_cast<std::size_t>(y) * t.pitch);
 }
 
-// True when some pixel of the row may look different: its index changed, or its index lies in
-// the range whose colours changed. One pass without early exit, which the compiler vectorises.
-bool row_may_differ(const std::uint8_t* now, const std::uint8_t* before, int n, int low, int high) {
-  if (high < low) return std::memcmp(now, before, static_cast<std::size_t>(n)) != 0;
-  const auto base = static_cast<std::uint8_t>(low);
-  const auto span = static_cast<std::uint8_t>(high - low);
-  std::uint8_t any = 0;
-  for (int x = 0; x < n; ++x) {
-    const std::uint8_t v = now[x];
-    any |= static_cast<std::uint8_t>(v ^ before[x]) |
-           static_cast<std::uint8_t>(static_cast<std::uint8_t>(v - base) <= span);
-  }
-  return any != 0;
+// Finding the first and the last pixel of a row that differ: 16 pixels at a time through
+// `maybe` (a test of them all at once, which the compiler vectorises, and which may say yes for
+// pixels that do not differ), then one at a time through `exact` where it said yes.
+constexpr int kChunk = 16;
+
+template <typename Maybe, typename Exact>
+int first_differing(int n, Maybe maybe, Exact exact) {
+  int x = 0;
+  for (; x + kChunk <= n; x += kChunk)
+    if (maybe(x))
+      for (int i = x; i < x + kChunk; ++i)
+        if (exact(i)) return i;
+  for (; x < n; ++x)
+    if (exact(x)) return x;
+  return n;
+}
+
+template <typename Maybe, typename Exact>
+int last_differing(int first, int n, Maybe maybe, Exact exact) {
+  int x = n;
+  for (; x - kChunk >= first; x -= kChunk)
+    if (maybe(x - kChunk))
+      for (int i = x - 1; i >= x - kChunk; --i)
+        if (exact(i)) return i;
+  for (--x; x > first; --x)
+    if (exact(x)) return x;
+  return first;
 }
 
 }  // namespace
@@ -63,18 +77,55 @@ bool ScaledPicture::lay_out(const pc::IndexedImage& image, const PixelTarget& ta
 
 void ScaledPicture::set_colours(const pc::IndexedImage& image) {
   const PixelFormat32& f = layout_.target.format;
-  changed_low_ = 256;
-  changed_high_ = -1;
   for (int i = 0; i < 256; ++i) {
     const std::uint8_t* c = &image.palette[static_cast<std::size_t>(i) * 3];
     colours_[i] = std::uint32_t{c[0]} << f.red_shift | std::uint32_t{c[1]} << f.green_shift |
                   std::uint32_t{c[2]} << f.blue_shift | f.opaque;
-    colour_changed_[i] = colours_[i] != shown_colours_[i];
-    if (colour_changed_[i]) {
-      changed_low_ = std::min(changed_low_, i);
-      changed_high_ = i;
-    }
   }
+  changed_low_ = 256;
+  changed_high_ = -1;
+  int changed = 0;
+  for (int i = 0; i < 256; ++i) {
+    colour_changed_[i] = colours_[i] != shown_colours_[i];
+    if (!colour_changed_[i]) continue;
+    changed_low_ = std::min(changed_low_, i);
+    changed_high_ = i;
+    ++changed;
+  }
+  // Palette cycling and fades change one range of colours: then a test of the range is exact.
+  changed_range_only_ = changed == changed_high_ - changed_low_ + 1;
+}
+
+int ScaledPicture::changed_span(const std::uint8_t* now, const std::uint8_t* before, int n,
+                                int& last) const {
+  const auto base = static_cast<std::uint8_t>(changed_low_);
+  const auto span = static_cast<std::uint8_t>(changed_high_ - changed_low_);
+  const auto in_range = [&](std::uint8_t v) { return static_cast<std::uint8_t>(v - base) <= span; };
+  const auto find = [&](auto maybe, auto exact) {
+    const int first = first_differing(n, maybe, exact);
+    last = first < n ? last_differing(first, n, maybe, exact) : -1;
+    return first;
+  };
+  if (changed_high_ < changed_low_) {
+    // No colour changed: only the indices tell.
+    return find(
+        [&](int x) {
+          std::uint8_t any = 0;
+          for (int i = x; i < x + kChunk; ++i) any |= static_cast<std::uint8_t>(now[i] ^ before[i]);
+          return any != 0;
+        },
+        [&](int x) { return now[x] != before[x]; });
+  }
+  const auto maybe = [&](int x) {
+    std::uint8_t any = 0;
+    for (int i = x; i < x + kChunk; ++i)
+      any |= static_cast<std::uint8_t>(now[i] ^ before[i]) |
+             static_cast<std::uint8_t>(in_range(now[i]));
+    return any != 0;
+  };
+  if (changed_range_only_)
+    return find(maybe, [&](int x) { return now[x] != before[x] || in_range(now[x]); });
+  return find(maybe, [&](int x) { return now[x] != before[x] || colour_changed_[now[x]]; });
 }
 
 void ScaledPicture::clear_around_picture() {
@@ -124,14 +175,8 @@ void ScaledPicture::draw(const pc::IndexedImage& image, const PixelTarget& targe
       continue;
     }
     const std::uint8_t* before = &shown_[static_cast<std::size_t>(sy) * w];
-    const auto differs = [&](int x) { return now[x] != before[x] || colour_changed_[now[x]]; };
-    int first = 0, last = w - 1;
-    if (row_may_differ(now, before, w, changed_low_, changed_high_)) {
-      while (first <= last && !differs(first)) ++first;
-      while (last > first && !differs(last)) --last;
-    } else {
-      first = w;
-    }
+    int last = -1;
+    const int first = changed_span(now, before, w, last);
     const Area drawn = first <= last ? draw_span(now, sy, first, last) : Area{};
     if (drawn.w > 0) {
       run = run.w > 0 ? bounding_box(run, drawn) : drawn;

@@ -70,6 +70,9 @@ class ScaledPicture {
   // Draws source columns first..last of source row sy; the target area drawn.
   Area draw_span(const std::uint8_t* row, int sy, int first, int last);
   void set_colours(const pc::IndexedImage& image);
+  // The first and `last` pixel of a row that look different from what the target shows; the
+  // first is n (and last -1) when none does.
+  int changed_span(const std::uint8_t* now, const std::uint8_t* before, int n, int& last) const;
 
   Layout layout_;
   bool full_ = true;
@@ -77,6 +80,7 @@ class ScaledPicture {
   std::array<std::uint32_t, 256> shown_colours_{};  // as the target shows them
   std::array<bool, 256> colour_changed_{};
   int changed_low_ = 0, changed_high_ = -1;  // the range of indices whose colour changed
+  bool changed_range_only_ = true;           // every colour in that range changed
   std::vector<std::uint8_t> shown_;          // the indices the target shows
 };
 
