@@ -10,6 +10,7 @@
 #include "host/native/stop_signals.hpp"
 #include "host/output/frame_files.hpp"
 #include "host/output/gif_recorder.hpp"
+#include "host/output/speaker_track.hpp"
 #include "io/atomic_file.hpp"
 #include "io/wav_writer.hpp"
 #include "machine/pc/software_pc.hpp"
@@ -49,14 +50,22 @@ class QuietHost : public pc::PcHost {
 };
 
 // The first pass: plays the show quickly to learn where the recording ends and which modes it
-// shows, and takes the PNG's frame.
+// shows, takes the PNG's frame, and writes the sound as it goes.
 class SurveyHost final : public QuietHost {
  public:
-  SurveyHost(StopSignals& signals, std::uint64_t png_frame)
-      : QuietHost(signals), png_frame_(png_frame) {}
+  SurveyHost(StopSignals& signals, std::uint64_t png_frame, io::WavWriter* sound)
+      : QuietHost(signals), png_frame_(png_frame) {
+    if (sound) sound_.emplace(*sound);
+  }
+  void attach(const pc::SoftwarePc* pc) { pc_ = pc; }
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
     text_.push_back(screen.mode == pc::VideoMode::text && !screen.sequencer.blanked());
     if (frame == png_frame_) png_ = screen;
+    if (sound_) sound_->take(pc_->speaker(), pc_->now());
+  }
+  // The sound's end.
+  void finish_sound(pc::Nanos end) {
+    if (sound_) sound_->take(pc_->speaker(), end);
   }
   bool text_up_to(std::uint64_t last) const {
     return std::any_of(
@@ -68,6 +77,8 @@ class SurveyHost final : public QuietHost {
 
  private:
   std::uint64_t png_frame_;
+  const pc::SoftwarePc* pc_ = nullptr;
+  std::optional<SpeakerTrack> sound_;
   std::vector<bool> text_;  // frame k at k - 1
   std::optional<pc::VgaState> png_;
 };
@@ -79,6 +90,7 @@ struct Survey {
   std::optional<pc::VgaState> png;
 };
 
+// The sound, if asked for, goes to `sound` up to the recording's end.
 Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64_t png_frame,
               StopSignals& signals, io::WavWriter* sound) {
   const std::vector<pc::Nanos>& keys = o.session.key_times;
@@ -88,8 +100,9 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
                                    : last_key + kLongestWaitForTheEnd;
   limit = std::max(limit, pc::retrace_start_ns(png_frame));
 
-  SurveyHost host(signals, png_frame);
+  SurveyHost host(signals, png_frame, sound);
   pc::SoftwarePc pc(&host);
+  host.attach(&pc);
   set_up(pc, o);
   pc.stop_at(limit);
   auto show = fresh_show(content);
@@ -104,12 +117,7 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
   s.last_frame = std::max<std::uint64_t>(pc::last_retrace_by(s.end), 1);
   s.has_text = host.text_up_to(s.last_frame);
   s.png = host.png();
-  if (sound) {
-    pc::SpeakerSynth synth;
-    std::vector<std::int16_t> samples;
-    synth.render_to(pc.speaker(), s.end, samples);
-    sound->append(samples);
-  }
+  host.finish_sound(s.end);
   return s;
 }
 
