@@ -6,6 +6,7 @@
 
 #include "content/show.hpp"
 #include "host/capture/ffmpeg_pipe.hpp"
+#include "host/capture/piped_video.hpp"
 #include "host/capture/progress_bar.hpp"
 #include "host/native/stop_signals.hpp"
 #include "host/output/frame_files.hpp"
@@ -155,44 +156,22 @@ void capture(const ShowContent& content, const RecordingOptions& o, const Survey
     pc.idle_until(pc::retrace_start_ns(s.last_frame));
 }
 
-// Frames go to ffmpeg at the video's width and a third of its height, scaled with nearest
-// neighbours here; ffmpeg triples the rows. So 320x200 pixels become exact 5x6 blocks, and the
-// pipe carries a third of the bytes.
-constexpr int kPipedHeight = kVideoHeight / 3;
-
-void scale_frame(const pc::RgbImage& image, std::vector<std::uint8_t>& out) {
-  out.resize(static_cast<std::size_t>(kVideoWidth) * kPipedHeight * 3);
-  for (int y = 0; y < kPipedHeight; ++y) {
-    const int sy = y * image.height / kPipedHeight;
-    std::uint8_t* row = &out[static_cast<std::size_t>(y) * kVideoWidth * 3];
-    for (int x = 0; x < kVideoWidth; ++x) {
-      const int sx = x * image.width / kVideoWidth;
-      std::copy_n(&image.rgb[(static_cast<std::size_t>(sy) * image.width + sx) * 3], 3,
-                  row + x * 3);
-    }
-  }
-}
-
-std::vector<std::string> ffmpeg_arguments(const std::string& audio, const std::string& out) {
-  std::string size = std::to_string(kVideoWidth);
+std::vector<std::string> ffmpeg_arguments(const PipedVideo& video, const std::string& audio,
+                                          const std::string& out) {
+  std::string size = std::to_string(video.width());
   size += 'x';
-  size += std::to_string(kPipedHeight);
+  size += std::to_string(video.height());
   std::string rate = std::to_string(pc::kRefreshRate.num);
   rate += '/';
   rate += std::to_string(pc::kRefreshRate.den);
-  std::string scale = "scale=";
-  scale += std::to_string(kVideoWidth);
-  scale += ':';
-  scale += std::to_string(kVideoHeight);
-  scale += ":flags=neighbor";
   return {"-hide_banner", "-loglevel", "error", "-y",
-          // The picture: raw RGB at exactly the refresh rate.
-          "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", rate, "-i",
-          "pipe:0",
+          // The picture: raw frames at exactly the refresh rate.
+          "-f", "rawvideo", "-pixel_format", PipedVideo::pixel_format(), "-video_size", size,
+          "-framerate", rate, "-i", "pipe:0",
           // The sound: the speaker's WAV.
           "-i", audio, "-map", "0:v", "-map", "1:a",
-          // Rows tripled, H.264 in yuv420p for players' sake, AAC sound.
-          "-vf", scale, "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
+          // Scaled to the video's size, H.264 in yuv420p for players' sake, AAC sound.
+          "-vf", video.filter(), "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
           "yuv420p", "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart", "-f", "mp4", out};
 }
 
@@ -205,13 +184,10 @@ void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSigna
   const Survey s = survey(content, o, 0, signals, &wav);
   wav.finish();
   std::fflush(audio.stream());
-  FfmpegPipe ffmpeg(ffmpeg_arguments(audio.temp_path(), out.temp_path()));
-  pc::RgbImage image;
-  std::vector<std::uint8_t> scaled;
+  PipedVideo video(s.has_text);
+  FfmpegPipe ffmpeg(ffmpeg_arguments(video, audio.temp_path(), out.temp_path()));
   capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
-    pc::render_rgb(screen, frame, image);
-    scale_frame(image, scaled);
-    ffmpeg.write(scaled);
+    ffmpeg.write(video.frame(screen, frame));
   });
   ffmpeg.finish();
   out.commit();
