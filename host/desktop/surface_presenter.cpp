@@ -75,6 +75,9 @@ std::unique_ptr<Presenter> surface_presenter(SDL_Window* window) {
   // The surface in the display server's shared memory, not a texture that SDL would hand to
   // OpenGL: without a GPU, OpenGL draws in software at many times the cost.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Made now, while the window opens, rather than at the first frame: making it clears a
+  // picture's worth of memory, milliseconds that would delay the first frame.
+  SDL_GetWindowSurface(window);
   return std::make_unique<SurfacePresenter>(window);
 }
 

@@ -34,7 +34,12 @@ void RealtimeDriver::begin_run() {
   for (View* view : setup_.views) view->begin_run();
   synth_ = pc::SpeakerSynth{};
   next_wait_ = 0;
-  pacer_.start();
+  if (setup_.first_show_time_zero) {
+    pacer_.start_at(*setup_.first_show_time_zero);
+    setup_.first_show_time_zero.reset();
+  } else {
+    pacer_.start();
+  }
 }
 
 // The monitor keeps the final screen, as a DOS screen would, until a key, a stop or new content.
