@@ -14,12 +14,36 @@ std::size_t shown_band_y(const ScrollBand& band) {
   return std::min<unsigned>(band.band_y, kLowestBandY);
 }
 
-// Which picture colours 0-255 text never covers. Mask values above 255 match no colour.
-std::array<bool, kPaletteEntries> masked_colours(const MaskColours& masks) {
-  std::array<bool, kPaletteEntries> masked{};
-  for (std::uint16_t m : masks)
-    if (m < kPaletteEntries) masked[m] = true;
-  return masked;
+// The mask colours that lie in 0-255, as bytes. Unused places repeat a colour in use, so that a
+// pixel is tested against all of them in the same straight-line comparisons (which the compiler
+// turns into vector code); `count` 0 means that text covers every colour.
+struct MaskBytes {
+  std::array<std::uint8_t, kMaskColourCount> colours{};
+  std::size_t count = 0;
+};
+
+MaskBytes mask_bytes(const MaskColours& masks) {
+  MaskBytes m;
+  for (std::uint16_t v : masks)
+    if (v < kPaletteEntries) m.colours[m.count++] = static_cast<std::uint8_t>(v);
+  for (std::size_t i = m.count; i < m.colours.size(); ++i) m.colours[i] = m.colours[0];
+  return m;
+}
+
+// Lays one row of text over one band row: a text pixel other than 0 covers a picture pixel whose
+// colour is not masked.
+void lay_text(const std::uint8_t* text, std::uint8_t* band_row, std::size_t left, std::size_t right,
+              const MaskBytes& masks) {
+  if (masks.count == 0) {
+    for (std::size_t x = left; x < right; ++x) band_row[x] = text[x] != 0 ? text[x] : band_row[x];
+    return;
+  }
+  for (std::size_t x = left; x < right; ++x) {
+    const std::uint8_t t = text[x], under = band_row[x];
+    bool masked = false;
+    for (std::uint8_t m : masks.colours) masked |= under == m;
+    band_row[x] = t != 0 && !masked ? t : under;
+  }
 }
 
 }  // namespace
@@ -52,15 +76,12 @@ void compose_and_blit(Scroller& scroller, const ShowContent& content, VideoAdapt
   const std::size_t y = shown_band_y(content.band);
   std::memcpy(composition.data(), &content.picture.pixels[y * kScreenWidth], composition.size());
 
-  const auto masked = masked_colours(content.mask_colours);
+  const MaskBytes masks = mask_bytes(content.mask_colours);
   const std::size_t left = content.band.clip_left;
   const std::size_t right = std::min<std::size_t>(content.band.clip_right, kScreenWidth);
-  for (std::size_t r = 0; r < kBandRows; ++r) {
-    const std::uint8_t* text = &scroller.scroll_area[r * kScrollAreaWidth];
-    std::uint8_t* band_row = &composition[r * kScreenWidth];
-    for (std::size_t x = left; x < right; ++x)
-      if (text[x] != 0 && !masked[band_row[x]]) band_row[x] = text[x];
-  }
+  for (std::size_t r = 0; r < kBandRows; ++r)
+    lay_text(&scroller.scroll_area[r * kScrollAreaWidth], &composition[r * kScreenWidth], left,
+             right, masks);
 
   video.wait_retrace();
   video.write_frame_buffer(y * kScreenWidth, composition);

@@ -5,10 +5,12 @@
 #include <memory>
 
 #include "host/capture/ffmpeg_pipe.hpp"
+#include "host/capture/piped_video.hpp"
 #include "host/capture/progress_bar.hpp"
 #include "host/native/stop_signals.hpp"
 #include "host/output/frame_files.hpp"
 #include "host/output/gif_recorder.hpp"
+#include "host/output/speaker_track.hpp"
 #include "io/atomic_file.hpp"
 #include "io/wav_writer.hpp"
 #include "machine/pc/software_pc.hpp"
@@ -24,14 +26,6 @@ namespace {
 struct Interrupted {
   int status;
 };
-
-// The last refresh whose retrace has started by show time t (0 when none has).
-std::uint64_t last_frame_at(pc::Nanos t) {
-  std::uint64_t k = t / pc::retrace_start_ns(1);
-  while (k > 0 && pc::retrace_start_ns(k) > t) --k;
-  while (pc::retrace_start_ns(k + 1) <= t) ++k;
-  return k;
-}
 
 std::unique_ptr<Show> fresh_show(const ShowContent& content) {
   auto show = std::make_unique<Show>();
@@ -57,14 +51,22 @@ class QuietHost : public pc::PcHost {
 };
 
 // The first pass: plays the show quickly to learn where the recording ends and which modes it
-// shows, and takes the PNG's frame.
+// shows, takes the PNG's frame, and writes the sound as it goes.
 class SurveyHost final : public QuietHost {
  public:
-  SurveyHost(StopSignals& signals, std::uint64_t png_frame)
-      : QuietHost(signals), png_frame_(png_frame) {}
+  SurveyHost(StopSignals& signals, std::uint64_t png_frame, io::WavWriter* sound)
+      : QuietHost(signals), png_frame_(png_frame) {
+    if (sound) sound_.emplace(*sound);
+  }
+  void attach(const pc::SoftwarePc* pc) { pc_ = pc; }
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
     text_.push_back(screen.mode == pc::VideoMode::text && !screen.sequencer.blanked());
     if (frame == png_frame_) png_ = screen;
+    if (sound_) sound_->take(pc_->speaker(), pc_->now());
+  }
+  // The sound's end.
+  void finish_sound(pc::Nanos end) {
+    if (sound_) sound_->take(pc_->speaker(), end);
   }
   bool text_up_to(std::uint64_t last) const {
     return std::any_of(
@@ -76,6 +78,8 @@ class SurveyHost final : public QuietHost {
 
  private:
   std::uint64_t png_frame_;
+  const pc::SoftwarePc* pc_ = nullptr;
+  std::optional<SpeakerTrack> sound_;
   std::vector<bool> text_;  // frame k at k - 1
   std::optional<pc::VgaState> png_;
 };
@@ -87,6 +91,7 @@ struct Survey {
   std::optional<pc::VgaState> png;
 };
 
+// The sound, if asked for, goes to `sound` up to the recording's end.
 Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64_t png_frame,
               StopSignals& signals, io::WavWriter* sound) {
   const std::vector<pc::Nanos>& keys = o.session.key_times;
@@ -96,8 +101,9 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
                                    : last_key + kLongestWaitForTheEnd;
   limit = std::max(limit, pc::retrace_start_ns(png_frame));
 
-  SurveyHost host(signals, png_frame);
+  SurveyHost host(signals, png_frame, sound);
   pc::SoftwarePc pc(&host);
+  host.attach(&pc);
   set_up(pc, o);
   pc.stop_at(limit);
   auto show = fresh_show(content);
@@ -109,15 +115,10 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
           : exited       ? pc.now() + kFinalScreenTime
                          : limit;
   if (exited) pc.idle_until(std::max(s.end, pc::retrace_start_ns(png_frame)));
-  s.last_frame = std::max<std::uint64_t>(last_frame_at(s.end), 1);
+  s.last_frame = std::max<std::uint64_t>(pc::last_retrace_by(s.end), 1);
   s.has_text = host.text_up_to(s.last_frame);
   s.png = host.png();
-  if (sound) {
-    pc::SpeakerSynth synth;
-    std::vector<std::int16_t> samples;
-    synth.render_to(pc.speaker(), s.end, samples);
-    sound->append(samples);
-  }
+  host.finish_sound(s.end);
   return s;
 }
 
@@ -155,44 +156,22 @@ void capture(const ShowContent& content, const RecordingOptions& o, const Survey
     pc.idle_until(pc::retrace_start_ns(s.last_frame));
 }
 
-// Frames go to ffmpeg at the video's width and a third of its height, scaled with nearest
-// neighbours here; ffmpeg triples the rows. So 320x200 pixels become exact 5x6 blocks, and the
-// pipe carries a third of the bytes.
-constexpr int kPipedHeight = kVideoHeight / 3;
-
-void scale_frame(const pc::RgbImage& image, std::vector<std::uint8_t>& out) {
-  out.resize(static_cast<std::size_t>(kVideoWidth) * kPipedHeight * 3);
-  for (int y = 0; y < kPipedHeight; ++y) {
-    const int sy = y * image.height / kPipedHeight;
-    std::uint8_t* row = &out[static_cast<std::size_t>(y) * kVideoWidth * 3];
-    for (int x = 0; x < kVideoWidth; ++x) {
-      const int sx = x * image.width / kVideoWidth;
-      std::copy_n(&image.rgb[(static_cast<std::size_t>(sy) * image.width + sx) * 3], 3,
-                  row + x * 3);
-    }
-  }
-}
-
-std::vector<std::string> ffmpeg_arguments(const std::string& audio, const std::string& out) {
-  std::string size = std::to_string(kVideoWidth);
+std::vector<std::string> ffmpeg_arguments(const PipedVideo& video, const std::string& audio,
+                                          const std::string& out) {
+  std::string size = std::to_string(video.width());
   size += 'x';
-  size += std::to_string(kPipedHeight);
+  size += std::to_string(video.height());
   std::string rate = std::to_string(pc::kRefreshRate.num);
   rate += '/';
   rate += std::to_string(pc::kRefreshRate.den);
-  std::string scale = "scale=";
-  scale += std::to_string(kVideoWidth);
-  scale += ':';
-  scale += std::to_string(kVideoHeight);
-  scale += ":flags=neighbor";
   return {"-hide_banner", "-loglevel", "error", "-y",
-          // The picture: raw RGB at exactly the refresh rate.
-          "-f", "rawvideo", "-pixel_format", "rgb24", "-video_size", size, "-framerate", rate, "-i",
-          "pipe:0",
+          // The picture: raw frames at exactly the refresh rate.
+          "-f", "rawvideo", "-pixel_format", PipedVideo::pixel_format(), "-video_size", size,
+          "-framerate", rate, "-i", "pipe:0",
           // The sound: the speaker's WAV.
           "-i", audio, "-map", "0:v", "-map", "1:a",
-          // Rows tripled, H.264 in yuv420p for players' sake, AAC sound.
-          "-vf", scale, "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
+          // Scaled to the video's size, H.264 in yuv420p for players' sake, AAC sound.
+          "-vf", video.filter(), "-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-pix_fmt",
           "yuv420p", "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart", "-f", "mp4", out};
 }
 
@@ -205,13 +184,10 @@ void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSigna
   const Survey s = survey(content, o, 0, signals, &wav);
   wav.finish();
   std::fflush(audio.stream());
-  FfmpegPipe ffmpeg(ffmpeg_arguments(audio.temp_path(), out.temp_path()));
-  pc::RgbImage image;
-  std::vector<std::uint8_t> scaled;
+  PipedVideo video(s.has_text);
+  FfmpegPipe ffmpeg(ffmpeg_arguments(video, audio.temp_path(), out.temp_path()));
   capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
-    pc::render_rgb(screen, frame, image);
-    scale_frame(image, scaled);
-    ffmpeg.write(scaled);
+    ffmpeg.write(video.frame(screen, frame));
   });
   ffmpeg.finish();
   out.commit();
@@ -241,10 +217,10 @@ void record_png(const ShowContent& content, const RecordingOptions& o, StopSigna
   const pc::Nanos end = o.seconds.value_or(kDefaultRecording);
   const std::vector<pc::Nanos>& keys = o.session.key_times;
   const std::uint64_t frame =
-      o.frame
-          ? *o.frame
-          : std::max<std::uint64_t>(
-                1, last_frame_at(keys.empty() ? end : *std::min_element(keys.begin(), keys.end())));
+      o.frame ? *o.frame
+              : std::max<std::uint64_t>(
+                    1, pc::last_retrace_by(
+                           keys.empty() ? end : *std::min_element(keys.begin(), keys.end())));
   const Survey s = survey(content, o, frame, signals, nullptr);
   if (!s.png)
     throw std::runtime_error(

@@ -1,6 +1,7 @@
 #include "host/desktop/audio_out.hpp"
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace mode13::host {
@@ -14,7 +15,7 @@ std::unique_ptr<AudioOut> AudioOut::open() {
   want.freq = kSampleRate;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
-  want.samples = 256;
+  want.samples = kDeviceBlock;
   const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device == 0) {
     std::fprintf(stderr, "mode13: no sound device (%s); playing silently\n", SDL_GetError());
@@ -22,7 +23,8 @@ std::unique_ptr<AudioOut> AudioOut::open() {
     return nullptr;
   }
   std::unique_ptr<AudioOut> out(new AudioOut(device));
-  out->queue_silence(kLeadSamples);
+  if (std::getenv("MODE13_AUDIO_STATS")) out->stats_.emplace();
+  out->queue_silence(out->keeper_.first_lead());
   SDL_PauseAudioDevice(device, 0);
   return out;
 }
@@ -30,23 +32,40 @@ std::unique_ptr<AudioOut> AudioOut::open() {
 AudioOut::~AudioOut() {
   SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (stats_)
+    std::fprintf(stderr, "mode13: sound queue %s; %llu underruns\n", stats_->summary().c_str(),
+                 static_cast<unsigned long long>(keeper_.underruns()));
 }
 
 void AudioOut::queue_silence(int samples) {
   const std::vector<std::int16_t> silence(static_cast<std::size_t>(samples), 0);
-  SDL_QueueAudio(device_, silence.data(), static_cast<Uint32>(silence.size() * 2));
+  put(silence);
+}
+
+void AudioOut::put(std::span<const std::int16_t> samples) {
+  if (!samples.empty())
+    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
 }
 
 void AudioOut::queue(std::span<const std::int16_t> samples) {
-  const auto queued = static_cast<int>(SDL_GetQueuedAudioSize(device_) / 2);
-  if (queued > kMaxQueuedSamples) {
-    SDL_ClearQueuedAudio(device_);
-    queue_silence(kLeadSamples);
-  } else if (queued == 0) {
-    queue_silence(kLeadSamples);  // the device ran dry (the show was held up): lead again
+  const LeadKeeper::Step step = keeper_.next(queued(), samples.size());
+  if (step.silence > 0) queue_silence(step.silence);
+  samples = samples.subspan(step.drop);
+  const std::size_t middle = samples.size() / 2;
+  if (step.slip > 0) {  // one sample left out
+    put(samples.first(middle));
+    put(samples.subspan(middle + 1));
+  } else if (step.slip < 0) {  // one sample twice
+    put(samples.first(middle + 1));
+    put(samples.subspan(middle));
+  } else {
+    put(samples);
   }
-  if (!samples.empty())
-    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
+  if (!stats_) return;
+  if (keeper_.steady())
+    stats_->add(queued(), kSampleRate);
+  else
+    stats_->settling();
 }
 
 }  // namespace mode13::host

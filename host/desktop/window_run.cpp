@@ -40,11 +40,12 @@ bool display_available() {
 int run_in_window(Show& show, const SessionOptions& options, ContentWatch* watch) {
   if (!display_available()) throw HostUnavailable("no display");
   StopSignals signals(false);  // before SDL starts threads, so that they block them too
+  SteadyClock clock;
+  const pc::Nanos started = clock.now();  // the show starts while the window and sound open
   start_sdl_video();
   Window window("Mode13");
   const std::unique_ptr<AudioOut> audio = AudioOut::open();
 
-  SteadyClock clock;
   WindowView view(window);
   WindowCaptures captures;
   WindowEvents events(view, captures);
@@ -54,6 +55,7 @@ int run_in_window(Show& show, const SessionOptions& options, ContentWatch* watch
                          .inputs = {&signals, &events},
                          .watch = watch,
                          .keep_final_screen = true,
+                         .first_show_time_zero = started,
                          .output = StandardOutput::immediate});
   return driver.run(show, options);
 }

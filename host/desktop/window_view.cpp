@@ -5,7 +5,7 @@ namespace mode13::host {
 bool WindowView::refresh(std::uint64_t frame, const pc::VgaState& screen) {
   if (frame % kFullRedrawFrames == 0) invalidate();
   if (!shown_.take(frame, screen)) return true;
-  pc::render_rgb(screen, frame, image_);
+  pc::render_indexed(screen, frame, pc::kTextCellWidth, image_);
   window_.show(image_);
   return true;
 }

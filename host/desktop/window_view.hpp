@@ -33,7 +33,7 @@ class WindowView final : public View {
  private:
   Window& window_;
   ShownScreen shown_;
-  pc::RgbImage image_;
+  pc::IndexedImage image_;
 };
 
 }  // namespace mode13::host

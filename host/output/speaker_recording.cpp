@@ -8,10 +8,7 @@ SpeakerRecording::SpeakerRecording(std::string path)
     : file_(std::move(path)), wav_(file_.stream(), pc::SpeakerSynth::kSampleRate) {}
 
 void SpeakerRecording::take(const pc::PitSpeaker& speaker, pc::Nanos t) {
-  if (committed_) return;
-  samples_.clear();
-  synth_.render_to(speaker, t, samples_);
-  wav_.append(samples_);
+  if (!committed_) track_.take(speaker, t);
 }
 
 void SpeakerRecording::commit(const pc::PitSpeaker& speaker, pc::Nanos end) {

@@ -4,14 +4,12 @@
 // take() at every refresh), so memory stays bounded however long the show runs. The file appears
 // under its name only when commit() has written it completely.
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
+#include "host/output/speaker_track.hpp"
 #include "io/atomic_file.hpp"
 #include "io/wav_writer.hpp"
 #include "machine/pc/pit_speaker.hpp"
-#include "machine/pc/speaker_synth.hpp"
 #include "machine/pc/timing.hpp"
 
 namespace mode13::host {
@@ -33,8 +31,7 @@ class SpeakerRecording {
  private:
   io::AtomicFile file_;
   io::WavWriter wav_;
-  pc::SpeakerSynth synth_;
-  std::vector<std::int16_t> samples_;
+  SpeakerTrack track_{wav_};
   bool committed_ = false;
 };
 

@@ -33,7 +33,13 @@ int RealtimeDriver::run(Show& show, const SessionOptions& options) {
 void RealtimeDriver::begin_run() {
   for (View* view : setup_.views) view->begin_run();
   synth_ = pc::SpeakerSynth{};
-  pacer_.start();
+  next_wait_ = 0;
+  if (setup_.first_show_time_zero) {
+    pacer_.start_at(*setup_.first_show_time_zero);
+    setup_.first_show_time_zero.reset();
+  } else {
+    pacer_.start();
+  }
 }
 
 // The monitor keeps the final screen, as a DOS screen would, until a key, a stop or new content.
@@ -51,6 +57,11 @@ void RealtimeDriver::restart(Show& show) {
 }
 
 void RealtimeDriver::approach(pc::Nanos t) {
+  // The wall clock is waited for once a refresh, at each retrace: nothing that the events in
+  // between do (timer ticks, keys) shows before the next retrace, and their sound is rendered
+  // from its exact times all the same. Fewer waits wake the host less often.
+  if (t < next_wait_) return;
+  next_wait_ = pc::retrace_start_ns(pc::last_retrace_by(t) + 1);
   // Nothing changes the speaker between the last event and this one, so its samples up to t are
   // final before the wait.
   if (setup_.audio) {

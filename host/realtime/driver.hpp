@@ -35,6 +35,10 @@ struct DriverSetup {
   std::vector<Input*> inputs;      // polled after each wait, in this order
   ContentWatch* watch = nullptr;   // new content from it restarts the show
   bool keep_final_screen = false;  // after the show's exit, its screen stays until a key
+  // Show time 0 of the first run on the wall clock, when the host started before it opened its
+  // view and sound: the show's first moments then pass while they open, and the first refresh
+  // shows when it is due rather than that much later. None: when the run starts.
+  std::optional<pc::Nanos> first_show_time_zero = std::nullopt;
   StandardOutput output = StandardOutput::immediate;
 };
 
@@ -66,6 +70,7 @@ class RealtimeDriver final : public pc::PcHost, public DriverControl {
 
   DriverSetup setup_;
   Pacer pacer_;
+  pc::Nanos next_wait_ = 0;       // show time of the next retrace, when the driver next waits
   pc::SoftwarePc* pc_ = nullptr;  // the PC of the run under way
   pc::SpeakerSynth synth_;
   std::vector<std::int16_t> samples_;

@@ -13,8 +13,9 @@ class Pacer {
  public:
   explicit Pacer(WallClock& clock) : clock_(clock), base_(clock.now()) {}
 
-  // Show time 0 is now.
+  // Show time 0 is now, or the earlier wall-clock time `zero`.
   void start() { base_ = clock_.now(); }
+  void start_at(pc::Nanos zero) { base_ = zero; }
 
   // Waits until the wall clock reaches show time t. When the process was held up for longer
   // than kMaxLag (a suspended terminal, a stalled machine), show time t is taken to be now, so

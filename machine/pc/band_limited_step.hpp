@@ -35,7 +35,8 @@ struct BandLimitedStep {
   std::array<std::array<std::int32_t, kStepTaps>, kStepPhases + 1> rows;
 };
 
-// Built once from the definition above; the same on every run.
+// The table, computed from the definition above when the program is built (see
+// band_limited_step_design.hpp): the same on every run, and nothing to compute at start-up.
 const BandLimitedStep& band_limited_step();
 
 }  // namespace mode13::pc

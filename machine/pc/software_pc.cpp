@@ -67,7 +67,7 @@ void SoftwarePc::idle_until(Nanos t) {
 }
 
 Nanos SoftwarePc::next_event_time() const {
-  Nanos t = std::min(retrace_start_ns(next_retrace_), tick_ns(next_tick_));
+  Nanos t = std::min(next_retrace_at_, next_tick_at_);
   if (next_key_ < scheduled_keys_.size()) t = std::min(t, scheduled_keys_[next_key_].t);
   if (running_) t = std::min(t, std::max(stop_at_, now_));
   return t;
@@ -90,16 +90,19 @@ void SoftwarePc::dispatch(Nanos t) {
     throw RunStopped{};
   }
   now_ = t;
-  if (t == retrace_start_ns(next_retrace_)) {
+  if (t == next_retrace_at_) {
     complete_transfer_to(t);
     if (host_) host_->refresh(next_retrace_, vga_);
     trace(TraceKind::retrace, next_retrace_);
+    retrace_ends_at_ = retrace_end_ns(next_retrace_);
     ++next_retrace_;
+    next_retrace_at_ = retrace_start_ns(next_retrace_);
     return;
   }
-  if (t == tick_ns(next_tick_)) {
+  if (t == next_tick_at_) {
     tick_count_ = (tick_count_ + 1) % kTicksPerDay;
     ++next_tick_;
+    next_tick_at_ = tick_ns(next_tick_);
     trace(TraceKind::tick, tick_count_);
     // The handler runs between two steps of the program: a transfer under way has already been
     // applied as far as the program is concerned, and the handler never touches the adapter.
@@ -148,7 +151,7 @@ void SoftwarePc::transfer_in(std::uint8_t* ring, std::size_t ring_size, std::siz
 }
 
 bool SoftwarePc::in_retrace() const {
-  return now_ < retrace_end_ns(next_retrace_ - 1);
+  return now_ < retrace_ends_at_;
 }
 
 void SoftwarePc::trace(TraceKind kind, std::uint64_t a, std::uint64_t b) {
@@ -158,7 +161,7 @@ void SoftwarePc::trace(TraceKind kind, std::uint64_t a, std::uint64_t b) {
 // Timer, speaker, keyboard, DOS.
 
 std::uint32_t SoftwarePc::wait_tick_change(std::uint32_t seen) {
-  while (tick_count_ == seen) advance_to(tick_ns(next_tick_));
+  while (tick_count_ == seen) advance_to(next_tick_at_);
   return tick_count_;
 }
 

@@ -143,6 +143,10 @@ class SoftwarePc final : public VideoAdapter, public MachineServices {
   Nanos now_ = 0;
   std::uint64_t next_retrace_ = 1;  // retrace 0 is the one in progress at power-on
   std::uint64_t next_tick_ = 1;
+  // Their times, kept beside them: the event loop asks for them at every step.
+  Nanos next_retrace_at_ = retrace_start_ns(1);
+  Nanos next_tick_at_ = tick_ns(1);
+  Nanos retrace_ends_at_ = retrace_end_ns(0);  // of the last retrace started
   std::uint32_t tick_count_ = 0;
   TickHandler tick_handler_;  // the BIOS's own hook does nothing
   bool in_tick_handler_ = false;

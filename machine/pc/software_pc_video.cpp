@@ -49,7 +49,7 @@ void SoftwarePc::dac_read(std::uint8_t first, std::uint16_t count, std::span<std
 }
 
 void SoftwarePc::wait_retrace() {
-  if (!in_retrace()) advance_to(retrace_start_ns(next_retrace_));
+  if (!in_retrace()) advance_to(next_retrace_at_);
 }
 
 void SoftwarePc::screen_off() {

@@ -47,6 +47,14 @@ constexpr Nanos retrace_end_ns(std::uint64_t k) {
   return scale(k * kDotsPerFrame + kRetraceDots, 40000, 1007);
 }
 
+// The last retrace that has started by show time t (0 when none has).
+constexpr std::uint64_t last_retrace_by(Nanos t) {
+  std::uint64_t k = t / retrace_start_ns(1);
+  while (k > 0 && retrace_start_ns(k) > t) --k;
+  while (retrace_start_ns(k + 1) <= t) ++k;
+  return k;
+}
+
 // The timer's input clock is 1193180 Hz; channel 0 divides it by 65536, so BIOS tick k comes at
 // k x 65536 / 1193180 s (18.2065 Hz).
 inline constexpr std::uint64_t kPitHz = 1'193'180;
@@ -70,5 +78,8 @@ inline constexpr Nanos kDacComponentNs = 50;
 static_assert(tick_ns(1) == 54'925'493);  // 65536 / 1193180 s, rounded down
 static_assert(retrace_start_ns(1) == 14'268'123);
 static_assert(retrace_end_ns(0) == 63'555);
+static_assert(last_retrace_by(retrace_start_ns(1) - 1) == 0 &&
+              last_retrace_by(retrace_start_ns(1)) == 1);
+static_assert(last_retrace_by(retrace_start_ns(7000) + 5) == 7000);
 
 }  // namespace mode13::pc

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -213,6 +214,60 @@ TEST(RealtimeDriver, NewContentRestartsTheShowFromItsStart) {
   EXPECT_TRUE(view.ends[1].exited);  // the new content from its start, with the scheduled key
   EXPECT_EQ(view.frames.front(), 1u);
   EXPECT_EQ(view.first_pixels, (std::vector<std::uint8_t>{builtin_pixel, 0xAB}));
+}
+
+// A host that started the show before its view and sound were open: the first run counts from
+// then, so its first refreshes come as soon as they are due; a restart counts from its own start.
+TEST(RealtimeDriver, TheFirstRunMayCountShowTimeFromBeforeTheHostOpened) {
+  struct WallView final : View {
+    WallClock* clock;
+    std::vector<std::pair<std::uint64_t, pc::Nanos>> seen;  // frame, wall clock
+    bool refresh(std::uint64_t frame, const pc::VgaState&) override {
+      seen.emplace_back(frame, clock->now());
+      return true;
+    }
+  };
+  struct OnceWatch final : ContentWatch {
+    RealtimeDriver* driver = nullptr;
+    bool given = false;
+    bool poll(ShowContent& content) override {
+      if (given || driver->now() < kNanosPerSecond / 2) return false;
+      given = true;
+      read_image(builtin_image(), content);
+      return true;
+    }
+  };
+  FakeClock clock;
+  const pc::Nanos opened = clock.now();
+  const pc::Nanos started = opened - 50'000'000;  // 50 ms before
+  WallView view;
+  view.clock = &clock;
+  OnceWatch watch;
+  SessionOptions stop;
+  stop.stop_after = kNanosPerSecond;
+  RealtimeDriver driver({.clock = clock,
+                         .views = {&view},
+                         .inputs = {},
+                         .watch = &watch,
+                         .first_show_time_zero = started,
+                         .output = StandardOutput::immediate});
+  watch.driver = &driver;
+  auto show = testing::builtin_show();
+  ::testing::internal::CaptureStderr();  // the stop at the time limit is said
+  driver.run(*show, stop);
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_GT(view.seen.size(), 40u);
+  // Frames 1-3 were due before the host opened: at once. Then each when it is due.
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(view.seen[i].second, opened) << i;
+  for (std::size_t i = 3; i < 10; ++i)
+    EXPECT_EQ(view.seen[i].second, started + pc::retrace_start_ns(view.seen[i].first)) << i;
+  // The restart, frame 1 again, counts from its own start.
+  const auto restart = std::find_if(view.seen.begin() + 1, view.seen.end(),
+                                    [](const auto& s) { return s.first == 1; });
+  ASSERT_NE(restart, view.seen.end());
+  EXPECT_EQ((restart + 1)->second - restart->second,
+            pc::retrace_start_ns(2) - pc::retrace_start_ns(1));
+  EXPECT_GT(restart->second, started + kNanosPerSecond / 2);
 }
 
 TEST(Pacer, WaitsForTheWallClockAndStartsAfreshAfterAStall) {

@@ -56,7 +56,9 @@ TEST(WindowHost, ASignalEndsTheRunAndSaysWhichInTheStatus) {
 class Xvfb {
  public:
   Xvfb() {
-    for (int n = 90; n < 190 && display_.empty(); ++n)
+    // Tests run side by side, each with a server of its own: each looks from a place of its own.
+    const int first = 90 + static_cast<int>(::getpid() % 400) * 2;
+    for (int n = first; n < first + 100 && display_.empty(); ++n)
       if (display_free(n)) display_ = testing::join({":", std::to_string(n)});
     server_ = std::make_unique<ChildProcess>(
         "Xvfb",
@@ -69,7 +71,10 @@ class Xvfb {
     server_->signal(SIGTERM);
     server_->wait(5);
   }
-  bool ready() const { return !display_.empty() && std::filesystem::exists(socket()); }
+  // The socket is there and the server that made it is ours.
+  bool ready() const {
+    return !display_.empty() && std::filesystem::exists(socket()) && server_->running();
+  }
   const std::string& display() const { return display_; }
   testing::EnvChanges env() const {
     return {testing::join({"DISPLAY=", display_}), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER",
@@ -133,8 +138,10 @@ Screenshot screenshot(const Xvfb& x, const std::string& window) {
 }
 
 // Checks that the picture lies in `shot` at left, top, width x height, pixel for pixel where its
-// colours do not cycle, and that everything around it is black.
-void expect_picture(const Screenshot& shot, int left, int top, int width, int height) {
+// colours do not cycle, and that everything around it is black. With `centres`, only at the
+// centres of the source pixels' blocks (a GPU's sampling may place their edges a pixel apart).
+void expect_picture(const Screenshot& shot, int left, int top, int width, int height,
+                    bool centres = false) {
   auto content = std::make_unique<ShowContent>();
   read_image(builtin_image(), *content);
   int compared = 0;
@@ -151,19 +158,17 @@ void expect_picture(const Screenshot& shot, int left, int top, int width, int he
       std::array<std::uint8_t, 3> want;
       for (int c = 0; c < 3; ++c)
         want[c] = io::level_6_to_8(content->picture.palette[index * 3 + c]);
-      EXPECT_EQ(shot.at(x, y), want) << x << "," << y;
+      const int at_x = centres ? left + (2 * sx + 1) * width / 640 : x;
+      const int at_y = centres ? top + (2 * sy + 1) * height / 400 : y;
+      EXPECT_EQ(shot.at(at_x, at_y), want) << at_x << "," << at_y;
       ++compared;
     }
   EXPECT_GT(compared, 300);
 }
 
-TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
-  Xvfb x;
-  ASSERT_TRUE(x.ready()) << "Xvfb did not start";
-  testing::TempDir cwd;  // where F12 and F9 keep what they save
-  ChildProcess show(kMode13, {"run", "builtin"}, x.env(), cwd.path());
-  // The show's window, once it is up and past the opening and entry effects. Only a mapped
-  // window counts: SDL may make and drop a window of the same name while it starts.
+// The show's window, once it is up and past the opening and entry effects. Only a mapped window
+// counts: SDL may make and drop a window of the same name while it starts. Empty when none came.
+std::string settled_window(const Xvfb& x) {
   const auto find_window = [&] {
     const auto r = run_tool({"xdotool", "search", "--onlyvisible", "--name", "^Mode13$"}, x.env());
     return r.out.substr(0, r.out.find('\n'));
@@ -173,9 +178,18 @@ TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
     std::this_thread::sleep_for(50ms);
     window = find_window();
   }
-  ASSERT_FALSE(window.empty()) << show.err();
+  if (window.empty()) return window;
   std::this_thread::sleep_for(3s);
-  window = find_window();
+  return find_window();
+}
+
+TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
+  Xvfb x;
+  ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  testing::TempDir cwd;  // where F12 and F9 keep what they save
+  ChildProcess show(kMode13, {"run", "builtin"}, x.env(), cwd.path());
+  const std::string window = settled_window(x);
+  ASSERT_FALSE(window.empty()) << show.err();
 
   const Screenshot full = screenshot(x, window);
   ASSERT_EQ(full.width, 1280);
@@ -237,6 +251,28 @@ TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
   EXPECT_TRUE(show.running());
   type("a");
   EXPECT_EQ(show.wait(5), 0) << show.err();
+}
+
+// Drawn on the GPU (here a GL driver that draws in software, which the window uses only when
+// told to), the picture is the same, at its place in a window of any shape.
+TEST(WindowHost, OnTheGpuThePictureIsTheSame) {
+  Xvfb x;
+  ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  testing::EnvChanges env = x.env();
+  env.push_back("MODE13_PRESENTATION=gpu");
+  ChildProcess show(kMode13, {"run", "builtin", "--stop-after-seconds", "30"}, env);
+  const std::string window = settled_window(x);
+  ASSERT_FALSE(window.empty()) << show.err();
+  if (show.err().find("drawing with the GPU") == std::string::npos)
+    GTEST_SKIP() << "no OpenGL renderer here: " << show.err();
+  expect_picture(screenshot(x, window), 0, 0, 1280, 960, true);
+  run_tool({"xdotool", "windowsize", window, "1400", "700"}, x.env());
+  std::this_thread::sleep_for(500ms);
+  const Screenshot wide = screenshot(x, window);
+  ASSERT_EQ(wide.width, 1400);
+  expect_picture(wide, (1400 - 933) / 2, 0, 933, 700, true);
+  show.signal(SIGTERM);
+  EXPECT_EQ(show.wait(5), 128 + SIGTERM);
 }
 
 }  // namespace

@@ -8,18 +8,6 @@ namespace mode13::pc {
 
 namespace {
 
-void render_graphics(const VgaState& vga, RgbImage& out) {
-  std::uint8_t lut[256 * 3];
-  for (int i = 0; i < 256 * 3; ++i) lut[i] = io::level_6_to_8(vga.dac[i]);
-  std::uint8_t* p = out.rgb.data();
-  for (std::uint8_t index : vga.frame_buffer) {
-    const std::uint8_t* c = lut + index * 3;
-    *p++ = c[0];
-    *p++ = c[1];
-    *p++ = c[2];
-  }
-}
-
 // Characters C0h-DFh are the line-drawing set: their 9th dot repeats the 8th so that lines join.
 bool repeats_ninth_dot(std::uint8_t character) {
   return character >= 0xC0 && character <= 0xDF;
@@ -73,9 +61,13 @@ void render_indexed(const VgaState& vga, std::uint64_t frame, int text_cell_widt
   out.width = graphics ? kGraphicsWidth : kTextColumns * text_cell_width;
   out.height = graphics ? kGraphicsHeight : kTextHeight;
   out.colours = graphics ? 256 : 16;
-  out.pixels.assign(static_cast<std::size_t>(out.width) * out.height, 0);
+  // Every pixel is written below, so the buffer is only sized, never cleared.
+  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
   out.palette.fill(0);
-  if (vga.sequencer.blanked()) return;
+  if (vga.sequencer.blanked()) {
+    std::fill(out.pixels.begin(), out.pixels.end(), 0);
+    return;
+  }
   if (graphics) {
     std::copy(vga.frame_buffer.begin(), vga.frame_buffer.end(), out.pixels.begin());
     for (std::size_t i = 0; i < out.palette.size(); ++i)
@@ -92,19 +84,28 @@ void render_rgb(const VgaState& vga, std::uint64_t frame, RgbImage& out) {
   const bool graphics = vga.mode == VideoMode::graphics;
   out.width = graphics ? kGraphicsWidth : kTextWidth;
   out.height = graphics ? kGraphicsHeight : kTextHeight;
-  out.rgb.assign(static_cast<std::size_t>(out.width) * out.height * 3, 0);
-  if (vga.sequencer.blanked()) return;
-  if (graphics) {
-    render_graphics(vga, out);
+  // Every byte is written below, so the buffer is only sized, never cleared.
+  out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+  if (vga.sequencer.blanked()) {
+    std::fill(out.rgb.begin(), out.rgb.end(), 0);
     return;
   }
+  std::uint8_t palette[256 * 3];
+  const std::uint8_t* pixels = vga.frame_buffer.data();
   IndexedImage dots;
-  render_indexed(vga, frame, kTextCellWidth, dots);
+  if (graphics) {
+    for (int i = 0; i < 256 * 3; ++i) palette[i] = io::level_6_to_8(vga.dac[i]);
+  } else {
+    render_indexed(vga, frame, kTextCellWidth, dots);
+    std::copy(dots.palette.begin(), dots.palette.end(), palette);
+    pixels = dots.pixels.data();
+  }
   std::uint8_t* p = out.rgb.data();
-  for (std::uint8_t i : dots.pixels) {
-    *p++ = dots.palette[i * 3];
-    *p++ = dots.palette[i * 3 + 1];
-    *p++ = dots.palette[i * 3 + 2];
+  for (std::size_t i = 0, n = static_cast<std::size_t>(out.width) * out.height; i < n; ++i) {
+    const std::uint8_t* c = palette + pixels[i] * 3;
+    *p++ = c[0];
+    *p++ = c[1];
+    *p++ = c[2];
   }
 }
 

@@ -1,0 +1,37 @@
+#pragma once
+
+// The two ways a window puts the picture on the screen:
+// - the window's own surface (shared memory with the display server, no GPU): the picture is
+//   scaled into it by the CPU, and only the areas that changed are handed over;
+// - the GPU: the picture at its own size in a small streaming texture, of which only the changed
+//   rows are uploaded, scaled to the window by the GPU with sharp pixels.
+// Which one a window uses depends on what the machine has (window.cpp).
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "machine/pc/vga/render.hpp"
+
+namespace mode13::host {
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  // Shows `image` (320x200 or 720x400), stretched to 4:3 and centred on black.
+  virtual void show(const pc::IndexedImage& image) = 0;
+  // The next show() draws everything again.
+  virtual void invalidate() = 0;
+  // What the window is drawn with, for messages.
+  virtual const char* name() const = 0;
+};
+
+// Draws into the window's surface; never fails once the window exists.
+std::unique_ptr<Presenter> surface_presenter(SDL_Window* window);
+
+// Draws with SDL's accelerated renderer; nullptr when there is none. With `refuse_software`,
+// also nullptr when the renderer turns out to draw in software (a GL driver such as llvmpipe),
+// which costs far more CPU than the window's surface.
+std::unique_ptr<Presenter> gpu_presenter(SDL_Window* window, bool refuse_software);
+
+}  // namespace mode13::host
