@@ -3,6 +3,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <bit>
 #include <stdexcept>
 #include <string>
 
@@ -67,11 +68,12 @@ void GifWriter::add(std::span<const std::uint8_t> pixels,
         std::uint32_t{palette[i]} << 16 | std::uint32_t{palette[i + 1]} << 8 | palette[i + 2];
   }
   // Only the part that looks different needs a new image: the GIF keeps the rest as it shows it.
+  const bool first = written_ + pending_ == 0;
   int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
   for (int y = 0; y < height_; ++y)
     for (int x = 0; x < width_; ++x) {
       const std::size_t at = static_cast<std::size_t>(y) * width_ + x;
-      if (written_ + pending_ > 0 && next_[at] == shown_[at]) continue;
+      if (!first && next_[at] == shown_[at]) continue;
       x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
   if (x1 < 0) return;  // the same picture: the pending frame lasts longer
@@ -84,8 +86,53 @@ void GifWriter::add(std::span<const std::uint8_t> pixels,
   for (int y = 0; y < frame_.height; ++y)
     std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>((y0 + y) * width_ + x0), frame_.width,
                 frame_.pixels.begin() + static_cast<std::ptrdiff_t>(y * frame_.width));
+  frame_.transparent = -1;
+  keep_only_changes(frame_, first);
   pending_ = true;
   shown_.swap(next_);
+}
+
+// Within the frame's rectangle the pixels that look as the GIF already shows them become one
+// transparent index, so that the GIF keeps what it showed there (disposal "do not dispose"): long
+// runs of one index compress far better than the picture's own pixels. The frame's colour table
+// holds only the colours its changed pixels need, in the palette's order, then the transparent
+// entry, in as few bits as hold them all. Called while next_ holds the frame's colours and shown_
+// what the GIF shows before it; `whole` (the first frame) leaves nothing transparent.
+void GifWriter::keep_only_changes(Frame& f, bool whole) const {
+  const auto changed = [&](int x, int y) {
+    const std::size_t at = static_cast<std::size_t>(f.top + y) * width_ + f.left + x;
+    return whole || next_[at] != shown_[at];
+  };
+  std::array<bool, 256> needed{};
+  bool unchanged = false;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      if (changed(x, y))
+        needed[f.pixels[static_cast<std::size_t>(y) * f.width + x]] = true;
+      else
+        unchanged = true;
+    }
+  std::array<std::uint8_t, 256> entry{};  // each needed index's entry in the frame's table
+  std::array<std::uint8_t, 768> table{};
+  int entries = 0;
+  for (int i = 0; i < 256; ++i) {
+    if (!needed[i]) continue;
+    entry[i] = static_cast<std::uint8_t>(entries);
+    std::copy_n(f.palette.begin() + i * 3, 3, table.begin() + entries * 3);
+    ++entries;
+  }
+  // Every one of the 256 colours changes somewhere: no index is left to be transparent, and the
+  // frame is written whole with its own palette.
+  if (entries + unchanged > 256) return;
+  f.transparent = unchanged ? entries : -1;  // black in the table, never drawn
+  f.colours =
+      std::max(2, static_cast<int>(std::bit_ceil(static_cast<unsigned>(entries + unchanged))));
+  f.palette = table;
+  for (int y = 0; y < f.height; ++y)
+    for (int x = 0; x < f.width; ++x) {
+      std::uint8_t& p = f.pixels[static_cast<std::size_t>(y) * f.width + x];
+      p = changed(x, y) ? entry[p] : static_cast<std::uint8_t>(f.transparent);
+    }
 }
 
 void GifWriter::write(const Frame& f, std::uint64_t until) {
@@ -93,7 +140,7 @@ void GifWriter::write(const Frame& f, std::uint64_t until) {
   control.DisposalMode = DISPOSE_DO_NOT;
   control.UserInputFlag = false;
   control.DelayTime = std::max(1, hundredths(until) - hundredths(f.start));
-  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  control.TransparentColor = f.transparent < 0 ? NO_TRANSPARENT_COLOR : f.transparent;
   GifByteType extension[4];
   EGifGCBToExtension(&control, extension);
   check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, 4, extension), gif_, "frame delay");

@@ -1,9 +1,9 @@
 #pragma once
 
 // A looping GIF animation of indexed pictures on one canvas: each frame with its own local colour
-// table (so palette changes come out exactly), only the part that looks different written, and
-// delays in hundredths of a second counted from each frame's start time, so that a long animation
-// never drifts.
+// table (so palette changes come out exactly), only the rectangle that looks different written,
+// its pixels that look the same transparent over the frame before, and delays in hundredths of a
+// second counted from each frame's start time, so that a long animation never drifts.
 
 #include <array>
 #include <cstdint>
@@ -43,12 +43,14 @@ class GifWriter {
  private:
   struct Frame {
     int left = 0, top = 0, width = 0, height = 0;
-    int colours = 256;
+    int colours = 256;                 // entries of the colour table (a power of two)
+    int transparent = -1;              // the index that shows the frame before, or none
     std::vector<std::uint8_t> pixels;  // width x height indices
     std::array<std::uint8_t, 768> palette{};
     std::uint64_t start = 0;
   };
 
+  void keep_only_changes(Frame& frame, bool whole) const;
   void write(const Frame& frame, std::uint64_t until);
   int hundredths(std::uint64_t t) const;
 

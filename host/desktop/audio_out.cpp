@@ -4,11 +4,22 @@
 #include <cstdlib>
 #include <vector>
 
+#include "host/desktop/alsa_messages.hpp"
+
 namespace mode13::host {
 
-std::unique_ptr<AudioOut> AudioOut::open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    std::fprintf(stderr, "mode13: no sound (%s); playing silently\n", SDL_GetError());
+namespace {
+
+void say_no_sound() {
+  std::fprintf(stderr, "mode13: no sound device; the show plays without sound\n");
+}
+
+}  // namespace
+
+std::unique_ptr<AudioOut> AudioOut::open(const SdlLibrary& sdl) {
+  quieten_alsa_messages();
+  if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    say_no_sound();
     return nullptr;
   }
   SDL_AudioSpec want{};
@@ -16,22 +27,22 @@ std::unique_ptr<AudioOut> AudioOut::open() {
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = kDeviceBlock;
-  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  const SDL_AudioDeviceID device = sdl.OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device == 0) {
-    std::fprintf(stderr, "mode13: no sound device (%s); playing silently\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    say_no_sound();
+    sdl.QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  std::unique_ptr<AudioOut> out(new AudioOut(device));
+  std::unique_ptr<AudioOut> out(new AudioOut(sdl, device));
   if (std::getenv("MODE13_AUDIO_STATS")) out->stats_.emplace();
   out->queue_silence(out->keeper_.first_lead());
-  SDL_PauseAudioDevice(device, 0);
+  sdl.PauseAudioDevice(device, 0);
   return out;
 }
 
 AudioOut::~AudioOut() {
-  SDL_CloseAudioDevice(device_);
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  sdl_.CloseAudioDevice(device_);
+  sdl_.QuitSubSystem(SDL_INIT_AUDIO);
   if (stats_)
     std::fprintf(stderr, "mode13: sound queue %s; %llu underruns\n", stats_->summary().c_str(),
                  static_cast<unsigned long long>(keeper_.underruns()));
@@ -44,7 +55,7 @@ void AudioOut::queue_silence(int samples) {
 
 void AudioOut::put(std::span<const std::int16_t> samples) {
   if (!samples.empty())
-    SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
+    sdl_.QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
 }
 
 void AudioOut::queue(std::span<const std::int16_t> samples) {

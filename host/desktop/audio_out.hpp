@@ -3,14 +3,13 @@
 // The speaker's samples to the sound device: 48 kHz mono, queued as the show produces them, a
 // short and steady lead ahead of the device (lead_keeper.hpp).
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
 
 #include "host/desktop/audio_stats.hpp"
+#include "host/desktop/sdl_library.hpp"
 #include "host/realtime/driver_parts.hpp"
 #include "host/realtime/lead_keeper.hpp"
 
@@ -22,10 +21,11 @@ class AudioOut final : public AudioSink {
   // the sound thread more often, a larger one adds to the latency.
   static constexpr int kDeviceBlock = 512;
 
-  // Opens the default device; nullptr (after one warning on standard error) when there is none.
+  // Opens the default device; nullptr when there is none, after one line on standard error that
+  // says the show plays without sound (and none of ALSA's own, alsa_messages.hpp).
   // With MODE13_AUDIO_STATS set in the environment, closing it says on standard error how long
   // the queue was (audio_stats.hpp).
-  static std::unique_ptr<AudioOut> open();
+  static std::unique_ptr<AudioOut> open(const SdlLibrary& sdl);
   ~AudioOut() override;
   AudioOut(const AudioOut&) = delete;
   AudioOut& operator=(const AudioOut&) = delete;
@@ -33,11 +33,12 @@ class AudioOut final : public AudioSink {
   void queue(std::span<const std::int16_t> samples) override;
 
  private:
-  explicit AudioOut(SDL_AudioDeviceID device) : device_(device) {}
+  AudioOut(const SdlLibrary& sdl, SDL_AudioDeviceID device) : sdl_(sdl), device_(device) {}
   void queue_silence(int samples);
   void put(std::span<const std::int16_t> samples);
-  int queued() const { return static_cast<int>(SDL_GetQueuedAudioSize(device_) / 2); }
+  int queued() const { return static_cast<int>(sdl_.GetQueuedAudioSize(device_) / 2); }
 
+  const SdlLibrary& sdl_;
   SDL_AudioDeviceID device_;
   LeadKeeper keeper_{kDeviceBlock, kSampleRate};
   std::optional<AudioQueueStats> stats_;

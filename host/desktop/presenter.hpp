@@ -7,10 +7,9 @@
 //   rows are uploaded, scaled to the window by the GPU with sharp pixels.
 // Which one a window uses depends on what the machine has (window.cpp).
 
-#include <SDL.h>
-
 #include <memory>
 
+#include "host/desktop/sdl_library.hpp"
 #include "machine/pc/vga/render.hpp"
 
 namespace mode13::host {
@@ -27,11 +26,12 @@ class Presenter {
 };
 
 // Draws into the window's surface; never fails once the window exists.
-std::unique_ptr<Presenter> surface_presenter(SDL_Window* window);
+std::unique_ptr<Presenter> surface_presenter(const SdlLibrary& sdl, SDL_Window* window);
 
 // Draws with SDL's accelerated renderer; nullptr when there is none. With `refuse_software`,
 // also nullptr when the renderer turns out to draw in software (a GL driver such as llvmpipe),
 // which costs far more CPU than the window's surface.
-std::unique_ptr<Presenter> gpu_presenter(SDL_Window* window, bool refuse_software);
+std::unique_ptr<Presenter> gpu_presenter(const SdlLibrary& sdl, SDL_Window* window,
+                                         bool refuse_software);
 
 }  // namespace mode13::host

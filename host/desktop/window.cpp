@@ -33,16 +33,16 @@ bool has_render_node() {
 
 }  // namespace
 
-Window::Window(const char* title) {
+Window::Window(const SdlLibrary& sdl, const char* title) : sdl_(sdl) {
   const Choice choice = chosen();
   const bool try_gpu = choice == Choice::gpu || (choice == Choice::by_machine && has_render_node());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (try_gpu) flags |= SDL_WINDOW_OPENGL;
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
+  window_ = sdl.CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultWidth,
                              kDefaultHeight, flags);
-  if (!window_) throw HostUnavailable(std::string("cannot open a window: ") + SDL_GetError());
-  if (try_gpu) presenter_ = gpu_presenter(window_, choice == Choice::by_machine);
-  if (!presenter_) presenter_ = surface_presenter(window_);
+  if (!window_) throw HostUnavailable("cannot open a window on the display");
+  if (try_gpu) presenter_ = gpu_presenter(sdl, window_, choice == Choice::by_machine);
+  if (!presenter_) presenter_ = surface_presenter(sdl, window_);
   // A choice made in the environment is confirmed, so that a measurement knows what it measured.
   if (choice != Choice::by_machine)
     std::fprintf(stderr, "mode13: drawing with %s\n", presenter_->name());
@@ -50,12 +50,12 @@ Window::Window(const char* title) {
 
 Window::~Window() {
   presenter_.reset();
-  SDL_DestroyWindow(window_);
+  sdl_.DestroyWindow(window_);
 }
 
 void Window::toggle_fullscreen() {
-  const bool fullscreen = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  const bool fullscreen = sdl_.GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+  sdl_.SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   invalidate();
 }
 

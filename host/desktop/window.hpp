@@ -4,12 +4,11 @@
 // with sharp pixels. It is drawn on the GPU when the machine has one that works, else into the
 // window's own surface (presenter.hpp); either way only what changed is drawn again.
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 
 #include "host/desktop/presenter.hpp"
+#include "host/desktop/sdl_library.hpp"
 #include "machine/pc/vga/render.hpp"
 
 namespace mode13::host {
@@ -22,7 +21,7 @@ class Window {
   // Opens the window; throws HostUnavailable when it cannot. MODE13_PRESENTATION=software or
   // =gpu in the environment picks the way of drawing instead of the machine (gpu then even with a
   // GL driver that draws in software), for measuring either.
-  explicit Window(const char* title);
+  Window(const SdlLibrary& sdl, const char* title);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
@@ -36,9 +35,10 @@ class Window {
   // The next show() redraws everything (after the window was resized or uncovered).
   void invalidate() { presenter_->invalidate(); }
 
-  std::uint32_t id() const { return SDL_GetWindowID(window_); }
+  std::uint32_t id() const { return sdl_.GetWindowID(window_); }
 
  private:
+  const SdlLibrary& sdl_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
 };

@@ -1,14 +1,12 @@
 #include "host/desktop/window_events.hpp"
 
-#include <SDL.h>
-
 #include "host/desktop/sdl_keys.hpp"
 
 namespace mode13::host {
 
 void WindowEvents::poll(DriverControl& control) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (sdl_.PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
         control.stop(kWindowClosedStatus);

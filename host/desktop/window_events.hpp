@@ -5,9 +5,8 @@
 // a screenshot, F9 for a clip) act on the window and never reach the show; every other key
 // becomes the BIOS keystroke that the US layout gives it.
 
-#include <SDL.h>
-
 #include "host/desktop/captures.hpp"
+#include "host/desktop/sdl_library.hpp"
 #include "host/desktop/window_view.hpp"
 #include "host/realtime/driver_parts.hpp"
 
@@ -18,13 +17,15 @@ inline constexpr int kWindowClosedStatus = 0;
 
 class WindowEvents final : public Input {
  public:
-  WindowEvents(WindowView& view, WindowCaptures& captures) : view_(view), captures_(captures) {}
+  WindowEvents(const SdlLibrary& sdl, WindowView& view, WindowCaptures& captures)
+      : sdl_(sdl), view_(view), captures_(captures) {}
 
   void poll(DriverControl& control) override;
 
  private:
   void key_down(const SDL_Keysym& key, DriverControl& control);
 
+  const SdlLibrary& sdl_;
   WindowView& view_;
   WindowCaptures& captures_;
 };

@@ -1,13 +1,12 @@
 #include "host/desktop/window_run.hpp"
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <memory>
-#include <string>
+#include <string_view>
 
 #include "host/desktop/audio_out.hpp"
 #include "host/desktop/captures.hpp"
+#include "host/desktop/sdl_library.hpp"
 #include "host/desktop/window.hpp"
 #include "host/desktop/window_events.hpp"
 #include "host/desktop/window_view.hpp"
@@ -19,36 +18,50 @@ namespace mode13::host {
 
 namespace {
 
-// SDL's video subsystem. It stays up until the process ends: shutting it down unloads the
-// display libraries, whose own allocations then can no longer be told apart from ours.
-void start_sdl_video() {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    throw HostUnavailable(std::string("cannot use the display: ") + SDL_GetError());
+bool named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
 }
 
-bool display_available() {
-  // An SDL video driver chosen by name (dummy, offscreen, ...) needs no display server.
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) return true;
-  }
-  return false;
+// SDL's video drivers for the display servers that the environment names; "" when it names an
+// SDL driver itself (dummy, offscreen, ...: they need no display server), nullptr when it names
+// none. Without a list SDL would turn to its offscreen driver when the server is not there, and
+// play the show where nobody sees it.
+const char* display_drivers() {
+  if (named("SDL_VIDEODRIVER")) return "";
+  const bool x11 = named("DISPLAY"), wayland = named("WAYLAND_DISPLAY");
+  if (x11) return wayland ? "x11,wayland" : "x11";
+  return wayland ? "wayland" : nullptr;
+}
+
+// SDL's video subsystem on one of `drivers`. It stays up until the process ends: shutting it down
+// unloads the display libraries, whose own allocations then can no longer be told apart from ours.
+void start_sdl_video(const SdlLibrary& sdl, const char* drivers) {
+  if (*drivers) sdl.SetHint(SDL_HINT_VIDEODRIVER, drivers);
+  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) throw HostUnavailable("cannot use the display");
+  // SDL before 2.0.22 takes no list of drivers and may have fallen back to one that shows nothing.
+  const char* driver = sdl.GetCurrentVideoDriver();
+  const std::string_view chosen = driver ? driver : "";
+  if (*drivers && chosen != "x11" && chosen != "wayland")
+    throw HostUnavailable("cannot use the display");
 }
 
 }  // namespace
 
 int run_in_window(Show& show, const SessionOptions& options, ContentWatch* watch) {
-  if (!display_available()) throw HostUnavailable("no display");
+  const char* drivers = display_drivers();
+  if (!drivers) throw HostUnavailable("no display");
+  const SdlLibrary sdl = SdlLibrary::load();
   StopSignals signals(false);  // before SDL starts threads, so that they block them too
   SteadyClock clock;
   const pc::Nanos started = clock.now();  // the show starts while the window and sound open
-  start_sdl_video();
-  Window window("Mode13");
-  const std::unique_ptr<AudioOut> audio = AudioOut::open();
+  start_sdl_video(sdl, drivers);
+  Window window(sdl, "Mode13");
+  const std::unique_ptr<AudioOut> audio = AudioOut::open(sdl);
 
   WindowView view(window);
   WindowCaptures captures;
-  WindowEvents events(view, captures);
+  WindowEvents events(sdl, view, captures);
   RealtimeDriver driver({.clock = clock,
                          .views = {&captures, &view},
                          .audio = audio.get(),

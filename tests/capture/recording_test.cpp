@@ -1,7 +1,6 @@
 // mode13 record as an author uses it: what each format holds, checked against the frames and
 // sound that mode13 run gives for the same show and keys.
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -14,6 +13,7 @@
 #include "io/palette_levels.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/render.hpp"
+#include "support/gif_file.hpp"
 #include "support/process.hpp"
 #include "support/run_outputs.hpp"
 
@@ -31,48 +31,9 @@ ProcessResult mode13_record(std::vector<std::string> args, const testing::EnvCha
   return testing::run_process(kMode13, args, env);
 }
 
-using Rgb = std::uint32_t;
-
-// A decoded GIF: each image composited onto the canvas, with the hundredth at which it appears.
-struct ShownGif {
-  int width = 0, height = 0;
-  std::vector<std::pair<int, std::vector<Rgb>>> frames;  // start in hundredths, canvas
-  int total = 0;                                         // hundredths in all
-  std::vector<int> delays;
-};
-
-ShownGif decode_gif(const std::string& path) {
-  ShownGif out;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  EXPECT_NE(gif, nullptr) << GifErrorString(error);
-  if (!gif) return out;
-  EXPECT_EQ(DGifSlurp(gif), GIF_OK);
-  out.width = gif->SWidth;
-  out.height = gif->SHeight;
-  std::vector<Rgb> canvas(static_cast<std::size_t>(out.width) * out.height, 0);
-  int at = 0;
-  for (int i = 0; i < gif->ImageCount; ++i) {
-    const SavedImage& image = gif->SavedImages[i];
-    const ColorMapObject* map =
-        image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
-    const GifImageDesc& d = image.ImageDesc;
-    for (int y = 0; y < d.Height; ++y)
-      for (int x = 0; x < d.Width; ++x) {
-        const GifColorType c = map->Colors[image.RasterBits[y * d.Width + x]];
-        canvas[static_cast<std::size_t>(d.Top + y) * out.width + d.Left + x] =
-            Rgb{c.Red} << 16 | Rgb{c.Green} << 8 | c.Blue;
-      }
-    GraphicsControlBlock control{};
-    DGifSavedExtensionToGCB(gif, i, &control);
-    out.frames.emplace_back(at, canvas);
-    out.delays.push_back(control.DelayTime);
-    at += control.DelayTime;
-  }
-  out.total = at;
-  DGifCloseFile(gif, &error);
-  return out;
-}
+using testing::decode_gif;
+using testing::Rgb;
+using testing::ShownGif;
 
 // What the GIF should show for a refresh: the frame on a canvas of `width` x `height`.
 std::vector<Rgb> expected_canvas(const pc::VgaState& vga, std::uint64_t frame, int width,
@@ -101,6 +62,7 @@ TEST(Recording, AGifShowsEverySecondFrameWithTheShowsColoursAndClock) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   const ShownGif gif = decode_gif(dir / "show.gif");
+  ASSERT_EQ(gif.error, "");
   ASSERT_EQ(gif.width, 640);  // text frames in it: 640 x 400
   ASSERT_EQ(gif.height, 400);
 
@@ -122,6 +84,11 @@ TEST(Recording, AGifShowsEverySecondFrameWithTheShowsColoursAndClock) {
     ++compared;
   }
   EXPECT_EQ(compared, 105);
+  // Most images after the first keep some of what the one before showed, as transparent pixels.
+  const auto keeping =
+      std::count_if(gif.images.begin() + 1, gif.images.end(),
+                    [](const auto& image) { return image.transparent_pixels > 0; });
+  EXPECT_GT(keeping * 2, static_cast<std::ptrdiff_t>(gif.images.size())) << gif.images.size();
   // The delays add up to the show's clock: 210 refreshes are 2.996 s.
   EXPECT_EQ(gif.total, static_cast<int>((pc::retrace_start_ns(210) + 5'000'000) / 10'000'000));
 }

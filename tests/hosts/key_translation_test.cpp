@@ -59,8 +59,8 @@ TEST(KeyTranslation, SdlKeysBecomeBiosKeystrokes) {
     key.scancode = c.code;
     key.mod = c.mod;
     const Expected got = from(bios_keystroke(key));
-    EXPECT_EQ(got.scan, c.bios.scan) << SDL_GetScancodeName(c.code) << " mod " << c.mod;
-    EXPECT_EQ(got.character, c.bios.character) << SDL_GetScancodeName(c.code) << " mod " << c.mod;
+    EXPECT_EQ(got.scan, c.bios.scan) << "scancode " << c.code << " mod " << c.mod;
+    EXPECT_EQ(got.character, c.bios.character) << "scancode " << c.code << " mod " << c.mod;
   }
 }
 

@@ -2,13 +2,13 @@
 // terminal is the viewer's again on every way out.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <thread>
+#include <functional>
 
 #include "content/shipped.hpp"
 #include "support/process.hpp"
+#include "support/tmux.hpp"
 
 namespace mode13 {
 namespace {
@@ -16,42 +16,10 @@ namespace {
 using namespace std::chrono_literals;
 using testing::run_tool;
 
+using testing::Tmux;
+using testing::wait_for;
+
 const std::string kMode13 = MODE13_BIN_DIR "/mode13";
-
-// A tmux server of the test's own, with one 100 x 40 window running `command` under sh.
-class Tmux {
- public:
-  explicit Tmux(const std::string& command) {
-    socket_ = testing::join(
-        {"mode13-test-", std::to_string(::getpid()), "-", std::to_string(next_id()++)});
-    tmux({"new-session", "-d", "-x", "100", "-y", "40", command});
-  }
-  ~Tmux() { tmux({"kill-server"}); }
-
-  std::string run(const std::vector<std::string>& args) { return tmux(args).out; }
-  std::string screen() { return run({"capture-pane", "-p"}); }
-  std::string state() { return run({"display-message", "-p", "#{alternate_on} #{cursor_flag}"}); }
-  void keys(const std::string& keys) { run({"send-keys", keys}); }
-
- private:
-  static int& next_id() {
-    static int id = 0;
-    return id;
-  }
-  testing::ProcessResult tmux(std::vector<std::string> args) {
-    args.insert(args.begin(), {"tmux", "-L", socket_});
-    return run_tool(args, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "TMUX"});
-  }
-  std::string socket_;
-};
-
-bool wait_for(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
-  for (auto waited = 0ms; waited < limit; waited += 20ms) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(20ms);
-  }
-  return condition();
-}
 
 // Runs mode13 in the terminal; afterwards records its status and the terminal's modes.
 std::string show_command(const testing::TempDir& dir, const std::string& options) {
@@ -75,10 +43,7 @@ TEST(TerminalHost, PlaysTheShowAndLeavesTheClosingMessageOnTheMainScreen) {
   testing::TempDir dir;
   Tmux tmux(show_command(dir, "--terminal"));
   ASSERT_TRUE(wait_for([&] { return tmux.state() == "1 0\n"; })) << tmux.state();
-  ASSERT_TRUE(wait_for([&] { return tmux.screen().find("\u2580") != std::string::npos; }))
-      << "screen:\n"
-      << tmux.screen() << "\nstatus: " << testing::read_file(dir / "status")
-      << "\nerr: " << testing::read_file(dir / "err");
+  ASSERT_TRUE(testing::shows_picture(tmux, dir));
   tmux.keys("Space");
   ASSERT_TRUE(wait_for([&] { return !testing::read_file(dir / "stty").empty(); }));
   EXPECT_EQ(testing::read_file(dir / "status"), "0\n") << testing::read_file(dir / "err");

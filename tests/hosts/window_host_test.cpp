@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #include "content/builtin/builtin_image.hpp"
@@ -41,6 +43,20 @@ TEST(WindowHost, PlaysToTheEndInRealTimeUnderTheDummyDrivers) {
   // The second key ends the final screen at 2 s of show time, paced by the wall clock.
   EXPECT_GE(elapsed, 2s);
   EXPECT_LT(elapsed, 8s);
+}
+
+// Without a sound device the show plays silently, and says so in one line of its own: none of
+// ALSA's own lines (an empty ALSA configuration has no device on any machine).
+TEST(WindowHost, WithoutASoundDeviceOneLineOfOurOwnSaysSo) {
+  testing::TempDir dir;
+  testing::write_file(dir / "alsa.conf", "");
+  const auto r = testing::run_process(kMode13, {"run", "builtin", "--stop-after-seconds", "0.5"},
+                                      {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=alsa",
+                                       testing::join({"ALSA_CONFIG_PATH=", dir / "alsa.conf"})});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_EQ(r.err,
+            "mode13: no sound device; the show plays without sound\n"
+            "mode13: the show was still running at 0.500 s of show time; stopped\n");
 }
 
 TEST(WindowHost, ASignalEndsTheRunAndSaysWhichInTheStatus) {
@@ -251,6 +267,34 @@ TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
   EXPECT_TRUE(show.running());
   type("a");
   EXPECT_EQ(show.wait(5), 0) << show.err();
+}
+
+// A built intro is the player for other machines: SDL2 loaded when the window opens, the C++
+// runtime linked in. Its window shows the picture drawn either way; on the GPU the GL driver
+// brings a C++ runtime of its own into the process.
+TEST(WindowHost, ABuiltIntroShowsThePictureDrawnEitherWay) {
+  testing::TempDir dir;
+  const std::string intro = dir / "friend-intro";
+  const auto built = testing::run_process(kMode13, {"build", "builtin", "-o", intro});
+  ASSERT_EQ(built.status, 0) << built.err;
+  for (const char* way : {"software", "gpu"}) {
+    Xvfb x;
+    ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+    testing::EnvChanges env = x.env();
+    env.push_back(testing::join({"MODE13_PRESENTATION=", way}));
+    ChildProcess show(intro, {}, env);
+    const std::string window = settled_window(x);
+    ASSERT_FALSE(window.empty()) << way << ": " << show.err();
+    if (std::string_view(way) == "gpu" &&
+        show.err().find("drawing with the GPU") == std::string::npos) {
+      std::cout << "no OpenGL renderer here: " << show.err();
+      continue;
+    }
+    expect_picture(screenshot(x, window), 0, 0, 1280, 960, true);
+    show.signal(SIGTERM);
+    EXPECT_EQ(show.wait(5), 128 + SIGTERM) << way;
+    EXPECT_EQ(show.err().find("error"), std::string::npos) << way << ": " << show.err();
+  }
 }
 
 // Drawn on the GPU (here a GL driver that draws in software, which the window uses only when
