@@ -25,14 +25,6 @@ struct Interrupted {
   int status;
 };
 
-// The last refresh whose retrace has started by show time t (0 when none has).
-std::uint64_t last_frame_at(pc::Nanos t) {
-  std::uint64_t k = t / pc::retrace_start_ns(1);
-  while (k > 0 && pc::retrace_start_ns(k) > t) --k;
-  while (pc::retrace_start_ns(k + 1) <= t) ++k;
-  return k;
-}
-
 std::unique_ptr<Show> fresh_show(const ShowContent& content) {
   auto show = std::make_unique<Show>();
   show->content = content;
@@ -109,7 +101,7 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
           : exited       ? pc.now() + kFinalScreenTime
                          : limit;
   if (exited) pc.idle_until(std::max(s.end, pc::retrace_start_ns(png_frame)));
-  s.last_frame = std::max<std::uint64_t>(last_frame_at(s.end), 1);
+  s.last_frame = std::max<std::uint64_t>(pc::last_retrace_by(s.end), 1);
   s.has_text = host.text_up_to(s.last_frame);
   s.png = host.png();
   if (sound) {
@@ -213,18 +205,30 @@ void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSigna
     scale_frame(image, scaled);
     ffmpeg.write(scaled);
   });
-  ffmpeg.finish();
+  try {
+    ffmpeg.finish();
+  } catch (const std::runtime_error& e) {
+    // ffmpeg names the file it wrote, which is the temporary one.
+    std::string said = e.what();
+    if (const auto at = said.find(out.temp_path()); at != std::string::npos)
+      said.replace(at, out.temp_path().size(), o.out_path);
+    throw std::runtime_error(o.out_path + ": " + said);
+  }
   out.commit();
 }
 
 void record_gif(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
   io::AtomicFile out(o.out_path);
   const Survey s = survey(content, o, 0, signals, nullptr);
-  GifRecorder gif(out.stream(), GifCanvas::for_recording(s.has_text, o.scale));
-  capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
-    gif.take_refresh(frame, screen);
-  });
-  gif.finish(pc::retrace_start_ns(s.last_frame));
+  try {
+    GifRecorder gif(out.stream(), GifCanvas::for_recording(s.has_text, o.scale));
+    capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
+      gif.take_refresh(frame, screen);
+    });
+    gif.finish(pc::retrace_start_ns(s.last_frame));
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(o.out_path + ": " + e.what());
+  }
   out.commit();
 }
 
@@ -241,10 +245,10 @@ void record_png(const ShowContent& content, const RecordingOptions& o, StopSigna
   const pc::Nanos end = o.seconds.value_or(kDefaultRecording);
   const std::vector<pc::Nanos>& keys = o.session.key_times;
   const std::uint64_t frame =
-      o.frame
-          ? *o.frame
-          : std::max<std::uint64_t>(
-                1, last_frame_at(keys.empty() ? end : *std::min_element(keys.begin(), keys.end())));
+      o.frame ? *o.frame
+              : std::max<std::uint64_t>(
+                    1, pc::last_retrace_by(
+                           keys.empty() ? end : *std::min_element(keys.begin(), keys.end())));
   const Survey s = survey(content, o, frame, signals, nullptr);
   if (!s.png)
     throw std::runtime_error(

@@ -46,6 +46,15 @@ constexpr Nanos retrace_start_ns(std::uint64_t k) {
 constexpr Nanos retrace_end_ns(std::uint64_t k) {
   return scale(k * kDotsPerFrame + kRetraceDots, 40000, 1007);
 }
+// The last retrace that has started by show time t (0 when none has).
+constexpr std::uint64_t last_retrace_by(Nanos t) {
+  std::uint64_t k = t / retrace_start_ns(1);
+  while (k > 0 && retrace_start_ns(k) > t) --k;
+  while (retrace_start_ns(k + 1) <= t) ++k;
+  return k;
+}
+static_assert(last_retrace_by(retrace_start_ns(42052)) == 42052);
+static_assert(last_retrace_by(retrace_start_ns(42052) - 1) == 42051);
 
 // The timer's input clock is 1193180 Hz; channel 0 divides it by 65536, so BIOS tick k comes at
 // k x 65536 / 1193180 s (18.2065 Hz).

@@ -56,11 +56,7 @@ void write_intro(const std::string& out, const ContentImage& image) {
   if (!offset)
     throw std::runtime_error(player.string() + ": the player holds no content image to replace");
   std::copy(image.begin(), image.end(), program.begin() + static_cast<std::ptrdiff_t>(*offset));
-  io::AtomicFile file(out);
-  if (std::fwrite(program.data(), 1, program.size(), file.stream()) != program.size())
-    throw std::runtime_error(out + ": cannot write");
-  file.set_mode(kProgramMode);
-  file.commit();
+  io::write_file_atomically(out, program.data(), program.size(), kProgramMode);
 }
 
 int build(const CommandArgs& args) {
@@ -70,7 +66,7 @@ int build(const CommandArgs& args) {
   for (const auto& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
   std::error_code ec;
   if (fs::is_directory(args.output, ec))
-    throw std::runtime_error(args.output + ": is a folder; give the name of the file to write");
+    throw io::OutputPlaceError(args.output + ": is a folder; give the name of the file to write");
   const ContentImage image = write_image(*content);
   const bool show_file = fs::path(args.output).extension() == ".show";
   if (show_file)
