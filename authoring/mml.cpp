@@ -32,8 +32,6 @@ constexpr std::uint8_t kRestSemitone = 0;  // stored semitone 0 makes a record a
 
 // Each dot makes a note half as long again; 16 of them make it 657 times as long.
 constexpr int kMostDots = 16;
-// A file that is no MML at all (a binary file named by mistake) stops after this many errors.
-constexpr int kMostErrors = 50;
 
 struct Token {
   char32_t c = 0;
@@ -44,21 +42,11 @@ class MmlCompiler {
  public:
   MmlCompiler(std::string_view text, const std::string& shown_name, Song& song,
               Diagnostics& diagnostics)
-      : text_(text),
-        name_(shown_name),
-        song_(song),
-        diagnostics_(diagnostics),
-        errors_before_(diagnostics.error_count()) {}
+      : text_(text), name_(shown_name), song_(song), diagnostics_(diagnostics) {}
 
   void run() {
     song_.fill(0);
-    while (skip_blanks()) {
-      if (diagnostics_.error_count() - errors_before_ >= kMostErrors) {
-        diagnostics_.error(place(at_), "more errors follow; the rest of the file is not read");
-        break;
-      }
-      command();
-    }
+    while (skip_blanks()) command();
     const auto count = static_cast<std::uint16_t>(std::min<int>(records_, kSongMaxNotes));
     song_[kSongNoteCountOffset] = static_cast<std::uint8_t>(count);
     song_[kSongNoteCountOffset + 1] = static_cast<std::uint8_t>(count >> 8);
@@ -73,12 +61,19 @@ class MmlCompiler {
  private:
   Place place(TextPosition at) const { return {name_, at.line, at.column}; }
 
+  // Once the file has as many errors as are listed, the rest of it is not read: a file that is no
+  // MML at all (a binary file named by mistake) would give one for every character.
+  void error(Place at, std::string message, std::string note = {}) {
+    diagnostics_.error(std::move(at), std::move(message), std::move(note));
+    if (diagnostics_.file_full(name_)) pos_ = text_.size();
+  }
+
   // The next character, or 0 at the end; malformed UTF-8 is reported and skipped.
   char32_t peek() {
     while (pos_ < text_.size()) {
       std::size_t p = pos_;
       if (const auto cp = next_code_point(text_, p)) return *cp;
-      diagnostics_.error(place(at_), "invalid UTF-8");
+      error(place(at_), "invalid UTF-8");
       pos_ += malformed_length(text_, pos_);
       ++at_.column;
     }
@@ -132,11 +127,11 @@ class MmlCompiler {
     const TextPosition at = at_;
     const auto value = number();
     if (!value) {
-      diagnostics_.error(place(at), name + " needs a number: " + what);
+      error(place(at), name + " needs a number: " + what);
       return std::nullopt;
     }
     if (*value < lo || *value > hi) {
-      diagnostics_.error(place(at), name + std::to_string(*value) + " is out of range: " + what);
+      error(place(at), name + std::to_string(*value) + " is out of range: " + what);
       return std::nullopt;
     }
     return static_cast<int>(*value);
@@ -147,8 +142,8 @@ class MmlCompiler {
     while (skip_blanks() && peek() == '.') {
       const Token dot = take();
       if (++n == kMostDots + 1)
-        diagnostics_.error(place(dot.at), "more than " + std::to_string(kMostDots) +
-                                              " dots: the note would last for hours");
+        error(place(dot.at),
+              "more than " + std::to_string(kMostDots) + " dots: the note would last for hours");
     }
     return std::min(n, kMostDots);
   }
@@ -160,9 +155,9 @@ class MmlCompiler {
     const auto value = number();
     if (!value) return length_;
     if (*value < 1 || *value > 64) {
-      diagnostics_.error(place(at), "length " + std::to_string(*value) +
-                                        " is out of range: a length is 1-64 (1 a whole note, "
-                                        "4 a quarter)");
+      error(place(at), "length " + std::to_string(*value) +
+                           " is out of range: a length is 1-64 (1 a whole note, "
+                           "4 a quarter)");
       return length_;
     }
     return static_cast<int>(*value);
@@ -209,8 +204,8 @@ class MmlCompiler {
     } else if (c == 'M') {
       music_mode(t);
     } else if (c == 'X' || c == '=') {
-      diagnostics_.error(place(t.at), "PLAY's X and =variable; forms need a BASIC program",
-                         "write the notes out in the file");
+      error(place(t.at), "PLAY's X and =variable; forms need a BASIC program",
+            "write the notes out in the file");
     } else {
       std::string shown = "'";
       if (t.c < 0x20 || t.c == 0x7F) {
@@ -221,10 +216,10 @@ class MmlCompiler {
         append_utf8(shown, t.c);
         shown += '\'';
       }
-      diagnostics_.error(place(t.at), shown + " is not an MML command",
-                         c == 'R'   ? "a pause is written P and its length, like P4"
-                         : c == '.' ? "a dot follows a note, a pause or N n"
-                                    : "");
+      error(place(t.at), shown + " is not an MML command",
+            c == 'R'   ? "a pause is written P and its length, like P4"
+            : c == '.' ? "a dot follows a note, a pause or N n"
+                       : "");
     }
   }
 
@@ -250,9 +245,9 @@ class MmlCompiler {
           articulation_ = *n;
         return;
       default:
-        diagnostics_.error(place(t.c ? t.at : m.at),
-                           "M is followed by N, L, S, F, B or A (MN normal, ML legato, "
-                           "MS staccato, MA n articulation)");
+        error(place(t.c ? t.at : m.at),
+              "M is followed by N, L, S, F, B or A (MN normal, ML legato, "
+              "MS staccato, MA n articulation)");
     }
   }
 
@@ -289,7 +284,7 @@ class MmlCompiler {
     if (semitone > 11) semitone -= 12, ++octave;
     const int ticks = note_ticks(length, dots);
     if (octave < kLowestMmlOctave || octave > kHighestMmlOctave) {
-      diagnostics_.error(place(at), "the note lies beyond the engine's nine octaves");
+      error(place(at), "the note lies beyond the engine's nine octaves");
       return;
     }
     emit(at, static_cast<std::uint8_t>(octave + kEngineOctaveAboveMml),
@@ -315,9 +310,8 @@ class MmlCompiler {
       ticks -= part;
       const int articulation = rest || ticks > 0 ? 0 : articulation_;
       if (records_ == static_cast<int>(kSongMaxNotes)) {
-        diagnostics_.error(place(at), "the tune needs more than the " +
-                                          std::to_string(kSongMaxNotes) +
-                                          " note records that the song area holds");
+        error(place(at), "the tune needs more than the " + std::to_string(kSongMaxNotes) +
+                             " note records that the song area holds");
         ++records_;
       }
       if (records_ > static_cast<int>(kSongMaxNotes)) return;
@@ -334,7 +328,6 @@ class MmlCompiler {
   const std::string& name_;
   Song& song_;
   Diagnostics& diagnostics_;
-  int errors_before_;
   std::size_t pos_ = 0;
   TextPosition at_{1, 1};
 
