@@ -68,11 +68,18 @@ class MmlCompiler {
     if (diagnostics_.file_full(name_)) pos_ = text_.size();
   }
 
-  // The next character, or 0 at the end; malformed UTF-8 is reported and skipped.
+  // The next character, or 0 at the end; malformed UTF-8 is reported and skipped. The character
+  // at a place is decoded once, however often the readers look at it.
   char32_t peek() {
+    if (peeked_at_ == pos_) return peeked_;
     while (pos_ < text_.size()) {
       std::size_t p = pos_;
-      if (const auto cp = next_code_point(text_, p)) return *cp;
+      if (const auto cp = next_code_point(text_, p)) {
+        peeked_at_ = pos_;
+        peeked_end_ = p;
+        peeked_ = *cp;
+        return *cp;
+      }
       error(place(at_), "invalid UTF-8");
       pos_ += malformed_length(text_, pos_);
       ++at_.column;
@@ -83,7 +90,7 @@ class MmlCompiler {
   Token take() {
     const Token t{peek(), at_};
     if (pos_ < text_.size()) {
-      next_code_point(text_, pos_);
+      pos_ = peeked_end_;
       if (t.c == '\n') {
         ++at_.line;
         at_.column = 1;
@@ -329,6 +336,9 @@ class MmlCompiler {
   Song& song_;
   Diagnostics& diagnostics_;
   std::size_t pos_ = 0;
+  std::size_t peeked_at_ = std::string_view::npos;  // where the character in peeked_ stands
+  std::size_t peeked_end_ = 0;
+  char32_t peeked_ = 0;
   TextPosition at_{1, 1};
 
   int octave_ = 4;

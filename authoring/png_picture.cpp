@@ -51,7 +51,7 @@ std::uint32_t big_endian_32(const std::uint8_t* p) {
 // chunk headers finds it first and says what is wrong. Nothing else is judged here.
 std::string palette_chunk_problem(std::span<const std::uint8_t> bytes) {
   std::size_t pos = 8;  // after the signature
-  while (bytes.size() - pos >= 12) {
+  while (bytes.size() >= pos && bytes.size() - pos >= 12) {
     const std::uint32_t length = big_endian_32(bytes.data() + pos);
     if (std::memcmp(bytes.data() + pos + 4, "PLTE", 4) == 0) {
       if (length % 3 != 0)

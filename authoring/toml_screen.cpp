@@ -97,7 +97,8 @@ class Screen {
       blank = true;
     }
     const char c = at(pos_);
-    if (!(is_key_character(c) || c == '"' || c == '\'' || c == ']' || c == '\0' ||
+    const bool end = pos_ >= text_.size();  // the reader reports the end itself
+    if (!(end || is_key_character(c) || c == '"' || c == '\'' || c == ']' ||
           (c == '[' && !array && !blank))) {
       fail("a table header needs a name: [name] or [[name]]");
       return;

@@ -89,23 +89,30 @@ MemoryFolder unpacked_folder(const ShowContent& content, const fs::path& name) {
                psf2_file(content.custom_fonts[slot], content.font_table.height[number]));
   }
 
-  // What the files and settings give, and what only patches can give.
+  // What the files and settings give, and what only patches can give. Each load reads the folder
+  // as it then stands, values out of range allowed; a load of show.toml in its final form that
+  // meets no value out of range, or whose show.toml allows them itself, is the build a user makes.
   TomlExtras extras;
   folder.add(kShowToml, show_toml_text(content, names, extras));
-  const auto first = load_written(folder, true, &extras.allow_out_of_range);
-  extras.patches = payload_differences(*first, content);
+  bool out_of_range = false;
+  std::unique_ptr<ShowContent> built = load_written(folder, true, &out_of_range);
+  extras.patches = payload_differences(*built, content);
+  bool final_form = extras.patches.empty() && !out_of_range;
   if (!extras.patches.empty()) {
     // The patches may bring values out of range that the files alone did not have (a font table
     // entry, a script without its end marker): whether to allow them is decided with them.
+    extras.allow_out_of_range = out_of_range;
     folder.add(kShowToml, show_toml_text(content, names, extras));
-    bool patched_out_of_range = false;
-    load_written(folder, true, &patched_out_of_range);
-    extras.allow_out_of_range = extras.allow_out_of_range || patched_out_of_range;
+    built = load_written(folder, true, &out_of_range);
+    final_form = extras.allow_out_of_range || !out_of_range;
+    extras.allow_out_of_range = extras.allow_out_of_range || out_of_range;
+  } else {
+    extras.allow_out_of_range = out_of_range;
   }
-  if (extras.allow_out_of_range || !extras.patches.empty())
+  if (!final_form) {
     folder.add(kShowToml, show_toml_text(content, names, extras));
-
-  const auto built = load_written(folder, false, nullptr);
+    built = load_written(folder, false, nullptr);
+  }
   if (!payload_differences(*built, content).empty())
     throw std::logic_error("the unpacked folder does not build to the same content");
   return folder;

@@ -47,6 +47,7 @@ layer(tools/mode13       other  io content content/builtin machine machine/pc sh
 layer(tools/fontconv     other  io content authoring)
 layer(tools/gen-picture  other  content content/artwork)
 layer(tools/gen-tour     other  io content content/artwork authoring)
+layer(fuzz               other  io content content/builtin machine machine/pc music scroller effects script show authoring)
 layer(bench              other  io content content/builtin machine machine/pc music scroller effects script show host/headless tests)
 layer(tests              other  ALL)
 

@@ -253,6 +253,14 @@ TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
       {pcx_cut, "truncated: the pixel data ends in row"},
       {testing::pcx_file(std::vector<std::uint8_t>(200 * 100), {}, 200, 100), "is 200x100 pixels"},
   };
+  // Fewer bytes than a PNG signature, given to the PNG reader itself.
+  for (std::size_t n = 0; n < 8; ++n) {
+    PictureFile picture;
+    Diagnostics diagnostics;
+    EXPECT_FALSE(read_png_picture({reinterpret_cast<const std::uint8_t*>(good.data()), n}, "p",
+                                  picture, diagnostics));
+    EXPECT_EQ(diagnostics.error_count(), 1) << n;
+  }
   for (const Case& c : cases) {
     const Result r = read(c.bytes);
     EXPECT_FALSE(r.ok) << c.message;

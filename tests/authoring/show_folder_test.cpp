@@ -234,6 +234,7 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       {"[  # x\n", "show.toml:1:4", "a table header needs a name"},
       {"[[=]]\n", "show.toml:1:3", "a table header needs a name"},
       {"[[ [a]]\n", "show.toml:1:4", "a table header needs a name"},
+      {std::string("\n[\0\0\0\tts]", 9), "show.toml:2:2", "a table header needs a name"},
   };
   for (const Case& c : refused) {
     const Loaded l = load(c.toml);
