@@ -160,6 +160,9 @@ class Screen {
         break;
       case ']':
       case '}':
+        // The reader takes a "}" where an array expects a value for the value itself.
+        if (c == '}' && !open_.empty() && open_.back().bracket == '[')
+          return fail("a \"}\" inside an array, which ends with \"]\"");
         if (!open_.empty()) {
           keys_ = open_.back().keys;
           open_.pop_back();

@@ -8,8 +8,8 @@
 //   stack, while a show's settings nest three deep;
 // - a character beyond ASCII outside strings and comments, where TOML allows none: the reader's
 //   tables of such characters are incomplete and lead it astray;
-// - a table header whose name begins with neither a key's character nor a quote, which the
-//   reader does not expect to meet.
+// - a table header whose name begins with neither a key's character nor a quote, and a "}"
+//   inside an array, which the reader does not expect to meet.
 // Everything else is left to the reader.
 
 #include <string>

@@ -5,20 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "support/process.hpp"
+#include "support/run_outputs.hpp"
 
 namespace mode13 {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::ProcessResult;
 using testing::TempDir;
 
-const std::string kMode13 = MODE13_BIN_DIR "/mode13";
 const std::string kTour = MODE13_SOURCE_DIR "/examples/tour";
 
 // Far smaller than any of the outputs below.
@@ -56,7 +54,7 @@ TEST(FullDisk, EveryOutputEndsInOneLineAndLeavesNothing) {
   for (const Case& c : cases) {
     TempDir dir;
     const std::string out = dir / c.output;
-    std::vector<std::string> command = {"prlimit", kFileSizeLimit, kMode13};
+    std::vector<std::string> command = {"prlimit", kFileSizeLimit, testing::kMode13Program};
     for (const std::string& a : c.args) command.push_back(a == "OUT" ? out : a);
     const ProcessResult r = testing::run_tool(command);
     EXPECT_EQ(r.status, 1) << c.output << "\n" << r.err;

@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 using testing::ProcessResult;
 using testing::TempDir;
 
-const std::string kMode13 = MODE13_BIN_DIR "/mode13";
 const std::string kTour = MODE13_SOURCE_DIR "/examples/tour";
 
 #ifdef MODE13_SANITIZE
@@ -51,9 +50,9 @@ std::ostream& operator<<(std::ostream& os, const Combination& c) {
 }
 
 ProcessResult play(const std::vector<std::string>& args) {
-  if (!kUnderValgrind) return testing::run_process(kMode13, args);
+  if (!kUnderValgrind) return testing::mode13(args);
   std::vector<std::string> command = {"valgrind", "--quiet", "--error-exitcode=99",
-                                      "--leak-check=no", kMode13};
+                                      "--leak-check=no", testing::kMode13Program};
   command.insert(command.end(), args.begin(), args.end());
   return testing::run_tool(command);
 }

@@ -9,20 +9,17 @@
 #include <vector>
 
 #include "support/process.hpp"
+#include "support/run_outputs.hpp"
 
 namespace mode13 {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::mode13;
 using testing::ProcessResult;
 using testing::TempDir;
 
-const std::string kMode13 = MODE13_BIN_DIR "/mode13";
 const std::string kRepros = MODE13_SOURCE_DIR "/tests/repros/";
-
-ProcessResult mode13(const std::vector<std::string>& args) {
-  return testing::run_process(kMode13, args);
-}
 
 // No input may make mode13 hold more than this beyond what it holds for the built-in show.
 constexpr long kMostExtraMemoryKb = 64 << 10;

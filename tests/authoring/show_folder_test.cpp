@@ -235,6 +235,7 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       {"[[=]]\n", "show.toml:1:3", "a table header needs a name"},
       {"[[ [a]]\n", "show.toml:1:4", "a table header needs a name"},
       {std::string("\n[\0\0\0\tts]", 9), "show.toml:2:2", "a table header needs a name"},
+      {"[cycling]\nslots = [{ counter = [[},\n", "show.toml:2:24", "a \"}\" inside an array"},
   };
   for (const Case& c : refused) {
     const Loaded l = load(c.toml);
