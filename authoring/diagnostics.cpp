@@ -93,8 +93,12 @@ std::string Diagnostics::with_caret(const Diagnostic& d) const {
   std::string_view line = rest.substr(0, rest.find('\n'));
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   // Where each character starts; a malformed UTF-8 sequence counts as one, as the readers count.
+  // The characters past the caret's half of the window are not needed: a line that goes on beyond
+  // them is cut there, however long it is.
+  const std::size_t needed = static_cast<std::size_t>(
+      std::max(d.place.column - 1 + kMostShownColumns / 2, kMostShownColumns) + 1);
   std::vector<std::size_t> starts;
-  for (std::size_t pos = 0; pos < line.size();) {
+  for (std::size_t pos = 0; pos < line.size() && starts.size() < needed;) {
     starts.push_back(pos);
     const std::size_t start = pos;
     if (!next_code_point(line, pos)) pos = start + malformed_length(line, start);

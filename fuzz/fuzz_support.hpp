@@ -28,7 +28,7 @@ inline std::string_view text_of(std::span<const std::uint8_t> bytes) {
 // effect, its closing and its exit, on a software PC whose host takes nothing; a show still
 // running at kShowTimeLimit of show time is stopped there. Requires that the show ends through
 // its exit with code 0, or is stopped.
-inline constexpr std::uint64_t kShowTimeLimitNs = 10'000'000'000;
+inline constexpr std::uint64_t kShowTimeLimitNs = 6'000'000'000;
 inline constexpr std::uint64_t kKeyAfterEntryNs = 500'000'000;
 void play_show(const ShowContent& content);
 
