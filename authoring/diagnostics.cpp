@@ -38,6 +38,10 @@ bool Diagnostics::file_full(const std::string& file) const {
   return listed != listed_.end() && listed->second.errors > kMostListedPerFile;
 }
 
+void Diagnostics::info(Place place, std::string message) {
+  infos_.push_back({Severity::info, std::move(place), std::move(message), {}});
+}
+
 std::vector<Diagnostic> Diagnostics::in_file_order() const {
   std::vector<std::string> files;
   for (const Diagnostic& d : list_)
@@ -69,7 +73,9 @@ std::string Diagnostics::one_line(const Diagnostic& d) {
       out += std::to_string(d.place.column);
     }
   }
-  out += d.severity == Severity::error ? ": error: " : ": warning: ";
+  out += d.severity == Severity::error     ? ": error: "
+         : d.severity == Severity::warning ? ": warning: "
+                                           : ": info: ";
   out += d.message;
   if (!d.note.empty()) {
     out += " (";

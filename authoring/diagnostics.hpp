@@ -10,7 +10,8 @@
 
 namespace mode13::authoring {
 
-enum class Severity { warning, error };
+// info: what a reader made of a file, which 'mode13 check' tells beside the problems.
+enum class Severity { warning, error, info };
 
 // A place in an author's file. Line and column count from 1; a line of 0 means the file as a
 // whole (binary files, and problems that belong to no one line).
@@ -49,6 +50,7 @@ class Diagnostics {
   // Every error counts; those beyond kMostListedPerFile in their file are not listed.
   void error(Place place, std::string message, std::string note = {});
   void warning(Place place, std::string message, std::string note = {});
+  void info(Place place, std::string message);
 
   // True once `file` has more errors than are listed: a reader may stop reading it.
   bool file_full(const std::string& file) const;
@@ -56,7 +58,9 @@ class Diagnostics {
   bool has_errors() const { return errors_ > 0; }
   int error_count() const { return errors_; }
   int warning_count() const { return warnings_; }
+  // The errors and warnings in the order they were found; infos() the rest.
   const std::vector<Diagnostic>& all() const { return list_; }
+  const std::vector<Diagnostic>& infos() const { return infos_; }
   // All of them grouped by file (in the order the files were first reported), each file's in
   // order of line and column.
   std::vector<Diagnostic> in_file_order() const;
@@ -64,7 +68,8 @@ class Diagnostics {
   // Keeps a text file's content so that a diagnostic in it can show its line.
   void keep_text(const std::string& file, std::string text);
 
-  // "file:line:column: error: message (note)", or "file: error: ..." without a line.
+  // "file:line:column: error: message (note)", or "file: error: ..." without a line; "warning:"
+  // and "info:" for the others.
   static std::string one_line(const Diagnostic& d);
 
   // The one-line form, then the source line and a caret under the column when the text is known;
@@ -79,6 +84,7 @@ class Diagnostics {
   void add(Severity severity, Place place, std::string message, std::string note);
 
   std::vector<Diagnostic> list_;
+  std::vector<Diagnostic> infos_;
   int errors_ = 0;
   int warnings_ = 0;
   std::map<std::string, Listed> listed_;

@@ -1,22 +1,17 @@
 #include "authoring/mml.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 
+#include "authoring/song_writer.hpp"
 #include "content/utf8.hpp"
 #include "music/tune_tables.hpp"
 
 namespace mode13::authoring {
 
 namespace {
-
-// The timer's tick rate: 1193180 / 65536 Hz.
-constexpr long double kTicksPerSecond = 1193180.0L / 65536.0L;
-constexpr int kMaxRecordTicks = 255;
-constexpr int kLengthUnitsPerTick = 48;  // a record's length field / 48 = its ticks
 
 // BASIC's octave O is the engine's octave O + 1: O2 A is the engine's octave 3, semitone 9, which
 // plays 440 Hz.
@@ -27,8 +22,6 @@ constexpr int kBasicHighestOctave = 6;
 
 // Semitones of the natural notes A-G above C.
 constexpr int kNaturalSemitones[7] = {9, 11, 0, 2, 4, 5, 7};
-
-constexpr std::uint8_t kRestSemitone = 0;  // stored semitone 0 makes a record a rest
 
 // Each dot makes a note half as long again; 16 of them make it 657 times as long.
 constexpr int kMostDots = 16;
@@ -42,20 +35,21 @@ class MmlCompiler {
  public:
   MmlCompiler(std::string_view text, const std::string& shown_name, Song& song,
               Diagnostics& diagnostics)
-      : text_(text), name_(shown_name), song_(song), diagnostics_(diagnostics) {}
+      : text_(text),
+        name_(shown_name),
+        writer_(song),
+        diagnostics_(diagnostics) {}
 
   void run() {
-    song_.fill(0);
     while (skip_blanks()) command();
-    const auto count = static_cast<std::uint16_t>(std::min<int>(records_, kSongMaxNotes));
-    song_[kSongNoteCountOffset] = static_cast<std::uint8_t>(count);
-    song_[kSongNoteCountOffset + 1] = static_cast<std::uint8_t>(count >> 8);
-    if (dropped_notes_ > 0)
-      diagnostics_.warning(place(first_dropped_),
-                           std::to_string(dropped_notes_) +
-                               (dropped_notes_ == 1 ? " note is" : " notes are") +
-                               " shorter than the timer's tick of 1/18.2 s and left out",
+    writer_.finish();
+    if (first_too_short_)
+      diagnostics_.warning(place(*first_too_short_),
+                           SongWriter::too_short_message(writer_.notes_left_out()),
                            "this is the first; slow the tempo or lengthen the notes");
+    if (first_beyond_)
+      diagnostics_.error(place(*first_beyond_), writer_.overflow_message(),
+                         "this is the first note that does not fit");
   }
 
  private:
@@ -273,67 +267,42 @@ class MmlCompiler {
     octave_ = next;
   }
 
-  // Ticks from the end of the previous note to the end of this one, each end rounded to the
-  // nearest tick of its exact time since the start of the tune.
-  int note_ticks(int length, int dots) {
-    long double seconds = 240.0L / (static_cast<long double>(tempo_) * length);
-    for (int i = 0; i < dots; ++i) seconds *= 1.5L;
-    elapsed_seconds_ += seconds;
-    const auto end_tick =
-        static_cast<std::int64_t>(std::floor(elapsed_seconds_ * kTicksPerSecond + 0.5L));
-    const std::int64_t ticks = end_tick - elapsed_ticks_;
-    elapsed_ticks_ = end_tick;
-    return static_cast<int>(std::min<std::int64_t>(ticks, 1'000'000));
+  // The tick nearest the end of a note of this length, from the start of the tune. A note of
+  // length n lasts 240 / (tempo x n) s, each dot half as long again.
+  std::int64_t end_tick(int length, int dots) {
+    // At the highest tempo, the shortest length and the most dots the denominator fills 32 bits.
+    static_assert(255 * 64 * (std::uint64_t{1} << kMostDots) <= UINT32_MAX);
+    std::uint64_t numerator = 240;
+    auto denominator = static_cast<std::uint32_t>(tempo_ * length);
+    for (int i = 0; i < dots; ++i) numerator *= 3, denominator *= 2;
+    elapsed_.add(numerator, denominator);
+    return SongWriter::tick_at(elapsed_.time());
   }
 
   void play(TextPosition at, int octave, int semitone, int length, int dots) {
     if (semitone < 0) semitone += 12, --octave;
     if (semitone > 11) semitone -= 12, ++octave;
-    const int ticks = note_ticks(length, dots);
+    const std::int64_t end = end_tick(length, dots);
     if (octave < kLowestMmlOctave || octave > kHighestMmlOctave) {
       error(place(at), "the note lies beyond the engine's nine octaves");
       return;
     }
-    emit(at, static_cast<std::uint8_t>(octave + kEngineOctaveAboveMml),
-         static_cast<std::uint8_t>(semitone + 1), ticks);
+    placed(at, writer_.note(octave + kEngineOctaveAboveMml, semitone, articulation_, end));
   }
 
   void pause(TextPosition at, int length, int dots) {
-    emit(at, 0, kRestSemitone, note_ticks(length, dots));
+    placed(at, writer_.rest(end_tick(length, dots)));
   }
 
-  // One note or rest of `ticks` as records of at most 255 ticks; all but the last are legato,
-  // so the pieces sound as one note.
-  void emit(TextPosition at, std::uint8_t octave, std::uint8_t stored_semitone, int ticks) {
-    if (ticks == 0) {
-      if (dropped_notes_++ == 0) first_dropped_ = at;
-      return;
-    }
-    const bool rest = stored_semitone == kRestSemitone;
-    // The first piece takes the odd remainder, so that the last, which carries the articulation,
-    // is a full 255 ticks.
-    int part = ticks - (ticks - 1) / kMaxRecordTicks * kMaxRecordTicks;
-    for (; ticks > 0; part = kMaxRecordTicks) {
-      ticks -= part;
-      const int articulation = rest || ticks > 0 ? 0 : articulation_;
-      if (records_ == static_cast<int>(kSongMaxNotes)) {
-        error(place(at), "the tune needs more than the " + std::to_string(kSongMaxNotes) +
-                             " note records that the song area holds");
-        ++records_;
-      }
-      if (records_ > static_cast<int>(kSongMaxNotes)) return;
-      const std::size_t at_byte = kSongNotesOffset + kNoteRecordSize * records_++;
-      const int length_field = part * kLengthUnitsPerTick;
-      song_[at_byte] = octave;
-      song_[at_byte + 1] = static_cast<std::uint8_t>(stored_semitone << 4 | articulation);
-      song_[at_byte + 2] = static_cast<std::uint8_t>(length_field);
-      song_[at_byte + 3] = static_cast<std::uint8_t>(length_field >> 8);
-    }
+  // Keeps the places of the first note left out and the first that does not fit.
+  void placed(TextPosition at, Placed what) {
+    if (what == Placed::too_short && !first_too_short_) first_too_short_ = at;
+    if (what == Placed::beyond_song_area && !first_beyond_) first_beyond_ = at;
   }
 
   std::string_view text_;
   const std::string& name_;
-  Song& song_;
+  SongWriter writer_;
   Diagnostics& diagnostics_;
   std::size_t pos_ = 0;
   std::size_t peeked_at_ = std::string_view::npos;  // where the character in peeked_ stands
@@ -345,11 +314,9 @@ class MmlCompiler {
   int length_ = 4;
   int tempo_ = 120;
   int articulation_ = 1;  // MN
-  long double elapsed_seconds_ = 0;
-  std::int64_t elapsed_ticks_ = 0;
-  int records_ = 0;
-  int dropped_notes_ = 0;
-  TextPosition first_dropped_;
+  TimeSum elapsed_;
+  std::optional<TextPosition> first_too_short_;
+  std::optional<TextPosition> first_beyond_;
 };
 
 }  // namespace

@@ -24,11 +24,9 @@
 // engine has nine octaves, BASIC seven: O7 is the engine's top octave 8, and "<" from O0 (or a
 // flat C in O0) reaches its bottom octave 0, which BASIC cannot play.
 //
-// Timing: the timer ticks 1193180/65536 times a second. Every note's end is placed at the tick
-// nearest its exact time from the start of the tune, so that the rounding never adds up and a
-// long tune keeps its tempo. A note record lasts length/48 ticks (at most 255): a longer note
-// becomes several records that join without a gap, the last one carrying the articulation. A
-// note that falls between two ticks lasts no tick and is left out.
+// Timing: note records are made by the rules every tune source shares (song_writer.hpp): each
+// note's end at the tick nearest its exact time from the start of the tune, long notes split into
+// joined records, notes that fall between two ticks left out.
 
 #include <string>
 #include <string_view>

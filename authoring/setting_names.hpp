@@ -54,6 +54,13 @@ inline constexpr std::array<NamedValue, 3> kBandMotions = {{
     {"still", 4},
 }};
 
+// The voice that a MIDI tune takes where notes overlap (midi_voice.hpp's MidiVoice).
+inline constexpr std::array<NamedValue, 3> kTuneVoices = {{
+    {"highest", 0},
+    {"lowest", 1},
+    {"last", 2},
+}};
+
 std::optional<std::uint8_t> value_of_name(std::span<const NamedValue> names, std::string_view name);
 // The name of `value`, or an empty view when it has none.
 std::string_view name_of_value(std::span<const NamedValue> names, std::uint8_t value);

@@ -72,13 +72,18 @@ struct FolderReader {
   }
 
   // False when the tune could not be read.
-  bool tune(const FileReference& file) {
+  bool tune(const FileReference& file, const ShowToml& refs) {
+    const TuneFormat format = tune_format_of(file.name);
+    if (format != TuneFormat::midi && refs.midi_settings)
+      diagnostics.error(*refs.midi_settings,
+                        "track, channel, voice and transpose choose the notes of a MIDI file; " +
+                            file.name + " is not one",
+                        "a MIDI file's name ends in .mid or .midi");
     std::string shown;
     const auto bytes = read(file, shown);
     if (!bytes) return false;
-    const bool raw = fs::path(file.name).extension() == ".song";
     Song song{};
-    if (!read_tune_file(*bytes, shown, raw, song, context)) return false;
+    if (!read_tune_file(*bytes, shown, format, refs.midi, song, context)) return false;
     content.song = song;
     return true;
   }
@@ -157,7 +162,11 @@ bool load_show_folder(const FolderSource& folder, ShowContent& content, Diagnost
   FolderReader reader{folder, content, diagnostics, context, {}, {}};
   if (refs.picture) reader.picture(*refs.picture);
   if (refs.script) reader.script(*refs.script);
-  const bool tune_read = !refs.tune || reader.tune(*refs.tune);
+  if (!refs.tune && refs.midi_settings)
+    diagnostics.error(*refs.midi_settings,
+                      "track, channel, voice and transpose choose the notes "
+                      "of a MIDI file, but [tune] names no file");
+  const bool tune_read = !refs.tune || reader.tune(*refs.tune, refs);
   for (int slot = 0; slot < kCustomFontSlots; ++slot)
     if (refs.fonts[slot]) reader.font(slot, *refs.fonts[slot]);
 

@@ -4,6 +4,7 @@
 
 #include "authoring/setting_names.hpp"
 #include "authoring/settings_sections.hpp"
+#include "authoring/tune_settings.hpp"
 #include "content/cp437.hpp"
 #include "content/utf8.hpp"
 #include "effects/opening_effects.hpp"
@@ -81,6 +82,7 @@ void read_effects(TableReader& t, SettingsContext& context, ShowContent& content
 
 void read_tune(TableReader& t, SettingsContext& context, ShowContent& content, ShowToml& out) {
   out.tune = file_name(t, "file", context);
+  read_midi_choice(t, context, out);
   if (const toml::node* node = t.get("music_on")) {
     if (const auto v = context.flag(*node, t.name("music_on"))) {
       content.music_on = *v;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "authoring/diagnostics.hpp"
+#include "authoring/midi_tune.hpp"
 #include "authoring/toml_values.hpp"
 #include "content/show_content.hpp"
 
@@ -34,6 +35,8 @@ struct ShowToml {
   std::optional<FileReference> picture;
   std::optional<FileReference> script;
   std::optional<FileReference> tune;
+  MidiChoice midi;                     // the notes that a MIDI tune takes
+  std::optional<Place> midi_settings;  // where the first setting of `midi` stands
   std::array<std::optional<FileReference>, kCustomFontSlots> fonts;  // slot s: font s + 3
   std::optional<ClosingMessage> message;                             // plain, padded
   std::optional<std::uint32_t> message_check;

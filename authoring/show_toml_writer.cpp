@@ -250,11 +250,18 @@ std::string show_toml_text(const ShowContent& c, const FolderNames& names,
   w.line();
 
   w.line("[tune]");
-  w.line(
-      "# The tune: MML as BASIC's PLAY statement speaks it, or a raw .song of the song's 10000 "
-      "bytes.");
+  w.line("# The tune: MML as BASIC's PLAY statement speaks it, a Standard MIDI File (.mid, .midi)");
+  w.line("# or a raw .song of the song's 10000 bytes.");
   w.setting("file", toml_string(names.tune));
   w.setting("music_on", flag_text(c.music_on), "whether the tune plays from the start");
+  w.line("# A MIDI file's notes become one voice, as the speaker plays one note at a time:");
+  w.line(
+      "# track = 2                     # number (1 the first) or name; else the first with notes");
+  w.line("# channel = 1                   # 1-16; else every channel but 10, the percussion");
+  w.line(
+      "# voice = \"highest\"             # where notes overlap: \"highest\", \"lowest\" or "
+      "\"last\"");
+  w.line("# transpose = 0                 # semitones up, or down below 0");
   w.line();
 
   write_cycling(w, c.cycle_slots);

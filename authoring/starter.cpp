@@ -69,6 +69,7 @@ const std::string_view kStarterTune =
     "' The starter's tune in Music Macro Language, as BASIC's PLAY statement speaks it.\n"
     "' T tempo, O octave, L note length (4 a quarter), < > octave down and up, P pause,\n"
     "' MN normal, ML legato, MS staccato. README.md describes every command.\n"
+    "' A MIDI file from a sequencer can take this file's place: see [tune] in show.toml.\n"
     "T132 O3 L8 MN\n"
     "C E G > C < G E C4   D F A > D < A F D4\n"
     "E G B > E < B G E4   F A > C < A F G4. P8\n"

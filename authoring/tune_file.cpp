@@ -1,6 +1,7 @@
 #include "authoring/tune_file.hpp"
 
 #include <algorithm>
+#include <filesystem>
 #include <string_view>
 
 #include "authoring/mml.hpp"
@@ -47,9 +48,19 @@ bool read_raw_song(std::span<const std::uint8_t> bytes, const std::string& shown
 
 }  // namespace
 
+TuneFormat tune_format_of(const std::string& file_name) {
+  std::string extension = std::filesystem::path(file_name).extension().string();
+  if (extension == ".song") return TuneFormat::song;
+  for (char& c : extension) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return extension == ".mid" || extension == ".midi" ? TuneFormat::midi : TuneFormat::mml;
+}
+
 bool read_tune_file(std::span<const std::uint8_t> bytes, const std::string& shown_name,
-                    bool raw_song, Song& song, SettingsContext& context) {
-  if (raw_song) return read_raw_song(bytes, shown_name, song, context);
+                    TuneFormat format, const MidiChoice& midi, Song& song,
+                    SettingsContext& context) {
+  if (format == TuneFormat::song) return read_raw_song(bytes, shown_name, song, context);
+  if (format == TuneFormat::midi)
+    return song_from_midi(bytes, shown_name, midi, song, context.diagnostics());
   const std::string text(bytes.begin(), bytes.end());
   context.diagnostics().keep_text(shown_name, text);
   return song_from_mml(text, shown_name, song, context.diagnostics());

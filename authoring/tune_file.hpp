@@ -1,21 +1,31 @@
 #pragma once
 
-// The show's tune from an author's file: MML text, or a raw .song of the song area's bytes.
+// The show's tune from an author's file: MML text, a Standard MIDI File, or a raw .song of the
+// song area's bytes.
 
 #include <cstdint>
 #include <span>
 #include <string>
 
 #include "authoring/diagnostics.hpp"
+#include "authoring/midi_tune.hpp"
 #include "authoring/toml_values.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13::authoring {
 
-// A file whose name ends in ".song" holds the 10000 bytes of the song area as they stand; any
-// other file is MML text (mml.hpp). The records of a .song are checked against the ranges the
-// tune player defines, as settings are.
+enum class TuneFormat {
+  mml,   // any name not below
+  midi,  // ".mid", ".midi" (in any case)
+  song,  // ".song": the 10000 bytes of the song area as they stand
+};
+
+TuneFormat tune_format_of(const std::string& file_name);
+
+// Reads the tune in `format`. The records of a .song are checked against the ranges the tune
+// player defines, as settings are; a MIDI file's notes are those that `midi` chooses.
 bool read_tune_file(std::span<const std::uint8_t> bytes, const std::string& shown_name,
-                    bool raw_song, Song& song, SettingsContext& context);
+                    TuneFormat format, const MidiChoice& midi, Song& song,
+                    SettingsContext& context);
 
 }  // namespace mode13::authoring

@@ -9,23 +9,6 @@
 
 namespace mode13::host {
 
-std::vector<std::uint8_t> frame_dump(const pc::VgaState& vga) {
-  std::vector<std::uint8_t> out;
-  out.reserve(2 + vga.dac.size() + vga.frame_buffer.size());
-  out.push_back(static_cast<std::uint8_t>(vga.mode));
-  out.push_back(vga.sequencer.blanked() ? 1 : 0);
-  out.insert(out.end(), vga.dac.begin(), vga.dac.end());
-  if (vga.mode == pc::VideoMode::graphics) {
-    out.insert(out.end(), vga.frame_buffer.begin(), vga.frame_buffer.end());
-  } else {
-    out.insert(out.end(), vga.text_cells.begin(), vga.text_cells.end());
-    out.insert(out.end(), vga.char_generator.begin(), vga.char_generator.end());
-    out.push_back(vga.cursor_row);
-    out.push_back(vga.cursor_column);
-  }
-  return out;
-}
-
 std::string frame_file_name(const std::string& dir, std::uint64_t frame, const char* extension) {
   char name[64];
   std::snprintf(name, sizeof name, "/frame-%06llu.%s", static_cast<unsigned long long>(frame),

@@ -7,14 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "host/output/frame_dump.hpp"
 #include "machine/pc/vga/vga_state.hpp"
 
 namespace mode13::host {
-
-// The dump of one refresh: byte 0 the mode (13h or 03h), byte 1 1 if the display is blanked else 0,
-// bytes 2-769 the DAC (256 x 3, 6-bit); then in mode 13h the 64000 frame-buffer bytes, in mode 3
-// the 4000 bytes of text cells, the 8192 character-generator bytes and the cursor row and column.
-std::vector<std::uint8_t> frame_dump(const pc::VgaState& vga);
 
 // frame-NNNNNN.bin or frame-NNNNNN.png (six digits) in `dir`.
 std::string frame_file_name(const std::string& dir, std::uint64_t frame, const char* extension);

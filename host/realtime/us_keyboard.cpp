@@ -26,7 +26,67 @@ std::optional<Keystroke> find(char c) {
   return std::nullopt;
 }
 
+struct KeypadKey {
+  char legend;
+  std::uint8_t scan;
+  bool num_locked;  // the character only with Num Lock, else the editing key's character 0
+};
+
+// The keypad. Its digits and point give their character with Num Lock and act as the editing
+// keys without it; the others always give theirs.
+constexpr KeypadKey kKeypad[] = {
+    {'1', 0x4F, true},  {'2', 0x50, true},  {'3', 0x51, true},  {'4', 0x4B, true},
+    {'5', 0x4C, true},  {'6', 0x4D, true},  {'7', 0x47, true},  {'8', 0x48, true},
+    {'9', 0x49, true},  {'0', 0x52, true},  {'.', 0x53, true},  {'\r', scan::kEnter, false},
+    {'+', 0x4E, false}, {'-', 0x4A, false}, {'*', 0x37, false}, {'/', 0x35, false},
+};
+
+// The grey editing and cursor keys beside the main block.
+constexpr std::uint8_t kGreyKeys[] = {scan::kHome,   scan::kUp,    scan::kPageUp, scan::kLeft,
+                                      scan::kRight,  scan::kEnd,   scan::kDown,   scan::kPageDown,
+                                      scan::kInsert, scan::kDelete};
+
+std::optional<Keystroke> main_block_keystroke(const KeyPress& key) {
+  for (const UsKey& k : kKeys) {
+    if (k.normal != key.legend) continue;
+    const bool letter = key.legend >= 'a' && key.legend <= 'z';
+    if (key.alt) return Keystroke{k.scan, 0};
+    if (key.ctrl)
+      return Keystroke{k.scan, static_cast<std::uint8_t>(letter ? key.legend - 'a' + 1 : 0)};
+    const bool upper = letter ? key.shift != key.caps_lock : key.shift;
+    return Keystroke{k.scan, static_cast<std::uint8_t>(upper ? k.shifted : k.normal)};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<Keystroke> bios_keystroke(const KeyPress& key) {
+  switch (key.place) {
+    case KeyPress::Place::main_block:
+      return main_block_keystroke(key);
+    case KeyPress::Place::function: {
+      // F1-F10 are 3Bh-44h; with Shift 54h-5Dh, Ctrl 5Eh-67h, Alt 68h-71h.
+      if (key.number < 1 || key.number > 10) return std::nullopt;
+      const int base = key.alt ? 0x68 : key.ctrl ? 0x5E : key.shift ? 0x54 : scan::kF1;
+      return Keystroke{static_cast<std::uint8_t>(base + key.number - 1), 0};
+    }
+    case KeyPress::Place::keypad:
+      for (const KeypadKey& k : kKeypad) {
+        if (k.legend != key.legend) continue;
+        const bool gives = !key.alt && (!k.num_locked || key.num_lock);
+        return Keystroke{k.scan, static_cast<std::uint8_t>(gives ? k.legend : 0)};
+      }
+      return std::nullopt;
+    case KeyPress::Place::grey:
+      // Interrupt 16h AH = 0 reports the grey editing keys with the keypad's scan codes and
+      // character 0.
+      for (const std::uint8_t grey : kGreyKeys)
+        if (grey == key.number) return Keystroke{grey, 0};
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
 
 std::span<const UsKey> us_keys() {
   return kKeys;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "machine/pc/timing.hpp"
+#include "machine/speaker_divisor.hpp"
 
 namespace mode13::pc {
 
@@ -22,16 +23,8 @@ struct SpeakerChange {
   std::uint8_t port61 = 0;
 };
 
-// The lowest frequency whose count fits the channel's 16 bits: 1193180 / 19 = 62798.
-inline constexpr std::uint16_t kLowestFrequency = 19;
-
-// The count that speaker_set_divisor programs: 1193180 / frequency, integer division. Below 19 Hz
-// the quotient no longer fits 16 bits (and 0 Hz divides by zero), which would end a real program
-// with a divide error; here such a frequency programs the longest count the channel has, 0, which
-// it counts as 65536: the lowest tone the timer makes, 18.2 Hz.
-constexpr std::uint16_t divisor_for_frequency(std::uint16_t frequency) {
-  return frequency < kLowestFrequency ? 0 : static_cast<std::uint16_t>(kPitHz / frequency);
-}
+using mode13::divisor_for_frequency;
+using mode13::kLowestFrequency;
 
 class PitSpeaker {
  public:

@@ -31,11 +31,14 @@ void SoftwarePc::write_text_cells(std::size_t offset, std::span<const std::uint8
               kVideoMemoryByteNs);
 }
 
+// The DAC's registers are 6 bits wide: each keeps the low 6 bits of the byte it is given.
 void SoftwarePc::dac_write(std::uint8_t first, std::uint16_t count,
                            std::span<const std::uint8_t> rgb) {
   const std::size_t n = std::min<std::size_t>(std::size_t{count} * 3, rgb.size());
-  transfer_in(vga_.dac.data(), vga_.dac.size(), std::size_t{first} * 3, rgb.first(n),
-              kDacComponentNs);
+  DacEntries components;
+  for (std::size_t i = 0; i < n; ++i) components[i] = rgb[i] & kDacComponentMask;
+  transfer_in(vga_.dac.data(), vga_.dac.size(), std::size_t{first} * 3,
+              std::span(components).first(n), kDacComponentNs);
 }
 
 void SoftwarePc::dac_read(std::uint8_t first, std::uint16_t count, std::span<std::uint8_t> out) {

@@ -222,6 +222,9 @@ TEST(FolderCli, MalformedFilesEndInOneLineAndWriteNothing) {
       {"TOML syntax", "[band\ny = 3\n", "", "", "show.toml:1:", "Error while parsing"},
       {"MML syntax", "[tune]\nfile = \"t.mml\"\n", "t.mml", "T120 L4\nC D E F G H\n",
        "t.mml:2:11: error:", "'H' is not an MML command"},
+      {"damaged MIDI", "[tune]\nfile = \"t.mid\"\n", "t.mid",
+       std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60MTrk\0\0\0\x09\0\x90\x3C", 25),
+       "t.mid: error:", "at byte 14: the chunk \"MTrk\" claims 9 bytes"},
       {"missing file", "[tune]\nfile = \"gone.mml\"\n", "", "",
        "show.toml:2:8: error:", "gone.mml: no such file"},
   };

@@ -8,33 +8,18 @@
 #include <vector>
 
 #include "authoring/mml.hpp"
+#include "support/song_records.hpp"
 
 namespace mode13::authoring {
 namespace {
 
-struct Record {
-  int octave, semitone, articulation, ticks;  // semitone -1: a rest
-  bool operator==(const Record&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Record& r) {
-  return os << "{" << r.octave << "," << r.semitone << "," << r.articulation << "," << r.ticks
-            << "}";
-}
+using testing::Record;
 
 std::vector<Record> records(std::string_view mml, Diagnostics* diagnostics = nullptr) {
   Diagnostics own;
   Song song{};
   EXPECT_TRUE(song_from_mml(mml, "tune.mml", song, diagnostics ? *diagnostics : own)) << mml;
-  std::vector<Record> out;
-  for (int i = 0; i < song_note_count(song); ++i) {
-    const std::uint8_t* r = song.data() + kSongNotesOffset + kNoteRecordSize * i;
-    const int length = r[2] | r[3] << 8;
-    EXPECT_EQ(length % 48, 0);
-    const int stored = r[1] >> 4;
-    out.push_back({r[0], stored >= 1 && stored <= 12 ? stored - 1 : -1, r[1] & 0x0F, length / 48});
-  }
-  return out;
+  return testing::song_records(song);
 }
 
 // One note's engine octave and semitone, its length in ticks left aside.
@@ -94,6 +79,28 @@ TEST(Mml, ALongTuneDoesNotDrift) {
   for (const Record& r : records(mml)) total += r.ticks;
   EXPECT_EQ(total, 910);
   EXPECT_EQ(total, static_cast<int>(std::lround(50.0 * 1193180.0 / 65536.0)));
+}
+
+TEST(Mml, AnEndOnAHalfTickRoundsUp) {
+  // A whole note at T75 lasts 3.2 s, 58.26 ticks: 512 of them end at 1638.4 s, 29829.5 ticks
+  // exactly, and the last one's end goes up to 29830. No MML tune reaches a half tick sooner:
+  // the tick rate's prime factor 59659 divides no note's time. Long double arithmetic on x86-64
+  // made the first two cases 29829, double the last two 29829 and 89488.
+  struct Case {
+    const char* start;
+    int notes;
+    int ticks;
+  };
+  const Case cases[] = {
+      {"T75 L1", 512, 29830},   // 3.2 s a note
+      {"T75 L2", 1024, 29830},  // 1.6 s
+      {"T75 L1", 1536, 89489},  // 4915.2 s, 89488.5 ticks
+  };
+  for (const Case& c : cases) {
+    const auto r = records(c.start + std::string(static_cast<std::size_t>(c.notes), 'C'));
+    EXPECT_EQ(r.size(), static_cast<std::size_t>(c.notes)) << c.start;
+    EXPECT_EQ(testing::total_ticks(r), c.ticks) << c.start << " x " << c.notes;
+  }
 }
 
 TEST(Mml, ArticulationAndRests) {

@@ -3,6 +3,7 @@
 #include "host/desktop/sdl_keys.hpp"
 #include "host/realtime/us_keyboard.hpp"
 #include "host/terminal/tty_keys.hpp"
+#include "host/web/page_keys.hpp"
 
 namespace mode13::host {
 namespace {
@@ -61,6 +62,99 @@ TEST(KeyTranslation, SdlKeysBecomeBiosKeystrokes) {
     EXPECT_EQ(got.scan, c.bios.scan) << SDL_GetScancodeName(c.code) << " mod " << c.mod;
     EXPECT_EQ(got.character, c.bios.character) << SDL_GetScancodeName(c.code) << " mod " << c.mod;
   }
+}
+
+// The page names keys by KeyboardEvent.code: their place, whatever the viewer's layout. The same
+// presses give the same keystrokes as in the window.
+TEST(KeyTranslation, PageKeysBecomeTheWindowsBiosKeystrokes) {
+  namespace m = page_modifier;
+  struct Case {
+    const char* code;
+    unsigned modifiers;
+    Expected bios;
+  };
+  const Case cases[] = {
+      {"Space", 0, {0x39, 0x20}},
+      {"KeyA", 0, {0x1E, 'a'}},
+      {"KeyA", m::kShift, {0x1E, 'A'}},
+      {"KeyA", m::kCapsLock, {0x1E, 'A'}},
+      {"KeyA", m::kCapsLock | m::kShift, {0x1E, 'a'}},
+      {"KeyA", m::kCtrl, {0x1E, 0x01}},
+      {"KeyZ", m::kCtrl, {0x2C, 0x1A}},
+      {"KeyX", m::kAlt, {0x2D, 0x00}},
+      {"Digit1", m::kShift, {0x02, '!'}},
+      {"Digit2", m::kCapsLock, {0x03, '2'}},
+      {"Digit0", 0, {0x0B, '0'}},
+      {"Slash", m::kShift, {0x35, '?'}},
+      {"Quote", m::kShift, {0x28, '"'}},
+      {"Backquote", 0, {0x29, '`'}},
+      {"Enter", 0, {0x1C, 0x0D}},
+      {"Escape", 0, {0x01, 0x1B}},
+      {"Backspace", 0, {0x0E, 0x08}},
+      {"Tab", 0, {0x0F, '\t'}},
+      {"F1", 0, {0x3B, 0}},
+      {"F10", m::kShift, {0x5D, 0}},
+      {"F2", m::kAlt, {0x69, 0}},
+      {"F3", m::kCtrl, {0x60, 0}},
+      {"ArrowUp", 0, {0x48, 0}},
+      {"Delete", 0, {0x53, 0}},
+      {"PageDown", m::kShift, {0x51, 0}},
+      {"Numpad7", m::kNumLock, {0x47, '7'}},
+      {"Numpad7", 0, {0x47, 0}},
+      {"Numpad0", m::kNumLock, {0x52, '0'}},
+      {"NumpadDecimal", m::kNumLock, {0x53, '.'}},
+      {"NumpadEnter", 0, {0x1C, 0x0D}},
+      {"NumpadAdd", 0, {0x4E, '+'}},
+      {"NumpadDivide", m::kAlt, {0x35, 0}},
+      // Keys without a BIOS code here give none: modifiers and locks alone, F11 (fullscreen) and
+      // F12, keys the US layout has not, and names that only look like keys.
+      {"ShiftLeft", m::kShift, {-1, 0}},
+      {"ControlRight", m::kCtrl, {-1, 0}},
+      {"AltLeft", m::kAlt, {-1, 0}},
+      {"CapsLock", 0, {-1, 0}},
+      {"NumLock", 0, {-1, 0}},
+      {"F11", 0, {-1, 0}},
+      {"F12", 0, {-1, 0}},
+      {"F0", 0, {-1, 0}},
+      {"F1x", 0, {-1, 0}},
+      {"IntlBackslash", 0, {-1, 0}},
+      {"Keya", 0, {-1, 0}},
+      {"KeyAB", 0, {-1, 0}},
+      {"Digit", 0, {-1, 0}},
+      {"", 0, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    const Expected got = from(page_keystroke(c.code, c.modifiers));
+    EXPECT_EQ(got.scan, c.bios.scan) << c.code << " modifiers " << c.modifiers;
+    EXPECT_EQ(got.character, c.bios.character) << c.code << " modifiers " << c.modifiers;
+  }
+}
+
+// The page's keys wait for the driver's poll and enter the keyboard buffer in order; a key
+// without a BIOS code is left to the browser.
+TEST(KeyTranslation, PageKeysReachTheShowInOrderAtThePoll) {
+  struct Recorder final : DriverControl {
+    std::vector<Keystroke> keys;
+    void press_key(Keystroke key) override { keys.push_back(key); }
+    void stop(int) override {}
+    pc::Nanos now() const override { return 0; }
+  };
+  PageKeys page;
+  EXPECT_TRUE(page.key_down("KeyH", page_modifier::kShift));
+  EXPECT_FALSE(page.key_down("ShiftLeft", page_modifier::kShift));
+  EXPECT_TRUE(page.key_down("KeyI", 0));
+  Recorder control;
+  page.poll(control);
+  ASSERT_EQ(control.keys.size(), 2u);
+  EXPECT_EQ(control.keys[0].character, 'H');
+  EXPECT_EQ(control.keys[1].character, 'i');
+  page.poll(control);
+  EXPECT_EQ(control.keys.size(), 2u);
+  // A page held up long keeps no more than a bounded number of keys waiting.
+  for (std::size_t i = 0; i < 2 * PageKeys::kMaxWaiting; ++i) page.key_down("Space", 0);
+  Recorder later;
+  page.poll(later);
+  EXPECT_EQ(later.keys.size(), PageKeys::kMaxWaiting);
 }
 
 TEST(KeyTranslation, TerminalBytesBecomeBiosKeystrokes) {

@@ -1,16 +1,19 @@
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "content/content_image.hpp"
 #include "io/atomic_file.hpp"
-#include "io/whole_file.hpp"
+#include "tools/common/dos_file_name.hpp"
+#include "tools/common/player_copy.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/mode13/command_args.hpp"
 #include "tools/mode13/folder_commands.hpp"
+#include "tools/mode13/web_page.hpp"
 
 namespace mode13::tools {
 
@@ -22,44 +25,61 @@ constexpr const char* kBuildUsage = R"(usage: mode13 build SOURCE -o OUT
 
 Makes the show SOURCE (a show folder, a .show image, a built intro, or 'builtin') into OUT:
   OUT ending in .show   the content image
+  OUT ending in .exe    a DOS program (any case; a name DOS can open, 8.3): the DOS
+                        player with the show inside, for a 386 with a VGA, or DOSBox
+  OUT ending in .html   a web page that plays the show in a browser, opened from the disk too
   any other OUT         a standalone intro: a copy of the player with the show inside,
                         which plays exactly as 'mode13 run SOURCE' does
-Nothing is written when SOURCE has an error. The player is the program 'intro' beside mode13.
+Nothing is written when SOURCE has an error. The players are the programs 'intro' and
+'intro-dos.exe' and the page 'intro.html' beside mode13.
 )";
 
 constexpr unsigned kProgramMode = 0755;
 
-// The player that a standalone intro is copied from: `intro` in the folder of this program.
-fs::path player_path() {
+constexpr const char* kWebPlayerHint =
+    "; the web player is built where emscripten is installed (scripts/install-deps, then make)";
+
+enum class Output { image, intro, dos_intro, web_page };
+
+Output output_kind(const std::string& out) {
+  std::string extension = fs::path(out).extension().string();
+  if (extension == ".show") return Output::image;
+  std::transform(extension.begin(), extension.end(), extension.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (extension == ".html") return Output::web_page;
+  return extension == ".exe" ? Output::dos_intro : Output::intro;
+}
+
+// The player that an output is copied from, in the folder of this program (`hint` says where
+// it comes from).
+fs::path player_path(const char* name, const char* hint = "") {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) throw std::runtime_error("cannot find this program's own folder (/proc/self/exe)");
-  const fs::path player = self.parent_path() / "intro";
+  const fs::path player = self.parent_path() / name;
   if (!fs::is_regular_file(player, ec))
-    throw std::runtime_error("cannot find the player: there is no program 'intro' beside " +
-                             self.string() + " (looked for " + player.string() + ")");
+    throw std::runtime_error(std::string("cannot find the player: there is no '") + name +
+                             "' beside " + self.string() + " (looked for " + player.string() + ")" +
+                             hint);
   return player;
 }
 
-std::vector<std::uint8_t> read_program(const fs::path& path) {
-  std::string why;
-  std::optional<std::vector<std::uint8_t>> bytes = io::read_whole_file(path, why);
-  if (!bytes || bytes->empty())
-    throw std::runtime_error(path.string() + ": cannot read the player");
-  return std::move(*bytes);
+void write_intro(const std::string& out, const ContentImage& image, const char* player,
+                 unsigned mode) {
+  const std::vector<std::uint8_t> program = player_with_image(player_path(player), image);
+  io::write_file_atomically(out, program.data(), program.size(), mode);
 }
 
-void write_intro(const std::string& out, const ContentImage& image) {
-  const fs::path player = player_path();
-  std::vector<std::uint8_t> program = read_program(player);
-  const auto offset = find_embedded_image(program);
-  if (!offset)
-    throw std::runtime_error(player.string() + ": the player holds no content image to replace");
-  std::copy(image.begin(), image.end(), program.begin() + static_cast<std::ptrdiff_t>(*offset));
-  io::write_file_atomically(out, program.data(), program.size(), kProgramMode);
-}
+const char* kOutputNames[] = {"a content image", "a standalone intro", "a DOS program",
+                              "a web page"};
 
 int build(const CommandArgs& args) {
+  const Output kind = output_kind(args.output);
+  if (kind == Output::dos_intro) {
+    const std::string name = fs::path(args.output).filename().string();
+    if (const auto problem = dos_name_problem(name))
+      throw std::runtime_error(args.output + ": not a name DOS can open: " + *problem);
+  }
   auto content = std::make_unique<ShowContent>();
   std::vector<std::string> warnings;
   load_show_source(args.input, *content, &warnings);
@@ -68,13 +88,23 @@ int build(const CommandArgs& args) {
   if (fs::is_directory(args.output, ec))
     throw io::OutputPlaceError(args.output + ": is a folder; give the name of the file to write");
   const ContentImage image = write_image(*content);
-  const bool show_file = fs::path(args.output).extension() == ".show";
-  if (show_file)
-    io::write_file_atomically(args.output, image.data(), image.size());
-  else
-    write_intro(args.output, image);
+  switch (kind) {
+    case Output::image:
+      io::write_file_atomically(args.output, image.data(), image.size());
+      break;
+    case Output::intro:
+      write_intro(args.output, image, "intro", kProgramMode);
+      break;
+    case Output::dos_intro:
+      write_intro(args.output, image, "intro-dos.exe", 0);
+      break;
+    case Output::web_page:
+      write_web_page(args.output, player_path("intro.html", kWebPlayerHint), image,
+                     show_title(args.input));
+      break;
+  }
   std::fprintf(stderr, "mode13 build: wrote %s (%s)\n", args.output.c_str(),
-               show_file ? "a content image" : "a standalone intro");
+               kOutputNames[static_cast<int>(kind)]);
   return 0;
 }
 

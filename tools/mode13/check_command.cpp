@@ -15,7 +15,8 @@ Reads the show folder DIR as 'mode13 build' would and lists every error and warn
 file, line and column, and the line with a caret under the place. The script's commands are read
 exactly as the show reads them, and each pitfall is said in the show's terms: what it does with a
 command given too few or too many parameters, a value outside its range, an end marker that a
-malformed command swallows. Exit status 0 when there is no error (warnings allowed), 1 when there
+malformed command swallows. For a MIDI tune it tells which track, channels and voice became
+the tune and how many notes were left aside, moved by octaves or left out. Exit status 0 when there is no error (warnings allowed), 1 when there
 is one.
 )";
 
@@ -29,6 +30,8 @@ int check(const CommandArgs& args) {
   auto content = std::make_unique<ShowContent>();
   authoring::Diagnostics diagnostics;
   authoring::load_show_folder(args.input, *content, diagnostics);
+  for (const auto& d : diagnostics.infos())
+    std::fputs(authoring::Diagnostics::one_line(d).append("\n").c_str(), stderr);
   for (const auto& d : diagnostics.in_file_order())
     std::fputs(diagnostics.with_caret(d).c_str(), stderr);
   if (diagnostics.all().empty())

@@ -21,6 +21,7 @@ inline constexpr int kTextWidth = kTextColumns * kTextCellWidth;  // 720
 inline constexpr int kTextHeight = kTextRows * kTextGlyphRows;    // 400
 
 using DacEntries = std::array<std::uint8_t, 256 * 3>;  // 6-bit red, green, blue per entry
+inline constexpr std::uint8_t kDacComponentMask = 0x3F;
 
 // Sequencer register 1 (clocking mode); bit 5 blanks the display.
 struct Sequencer {

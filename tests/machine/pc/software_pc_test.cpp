@@ -119,6 +119,19 @@ TEST(SoftwarePc, DacIndexWrapsAndReadsBackWhatWasWritten) {
   });
 }
 
+// The DAC's registers are 6 bits wide, as DOSBox's VGA has them too: a component of 64 or more
+// keeps its low 6 bits.
+TEST(SoftwarePc, DacKeepsTheLowSixBitsOfEachComponent) {
+  Fixture f;
+  f.run([](SoftwarePc& pc) {
+    const std::vector<std::uint8_t> rgb = {63, 64, 65, 0x80 | 5, 0xC0 | 63, 255};
+    pc.dac_write(7, 2, rgb);
+    std::vector<std::uint8_t> out(6);
+    pc.dac_read(7, 2, out);
+    EXPECT_EQ(out, (std::vector<std::uint8_t>{63, 0, 1, 5, 63, 63}));
+  });
+}
+
 TEST(SoftwarePc, FrameKIsTheStateJustBeforeRetraceK) {
   Fixture f;
   f.run([](SoftwarePc& pc) {

@@ -1,0 +1,83 @@
+#include "dos/dosbox.hpp"
+
+#include <filesystem>
+#include <utility>
+
+namespace mode13::testing {
+
+namespace {
+
+// How many times faster than real time the emulated PC runs, as far as the host keeps up.
+constexpr int kClockRate = 8;
+
+std::string conf_text(const std::string& c_dir, const DosBoxMachine& machine) {
+  return join(
+      {"[sdl]\n"
+       "fullscreen=false\n"
+       "output=surface\n"
+       "waitonerror=false\n"
+       "[dosbox]\n"
+       "machine=",
+       machine.adapter,
+       "\n"
+       "memsize=16\n"
+       "[render]\n"
+       "frameskip=0\n"
+       "[cpu]\n"
+       "cputype=auto\n"
+       "core=",
+       machine.core,
+       "\n"
+       "cycles=fixed ",
+       std::to_string(machine.cycles),
+       "\n"
+       "[mixer]\n"
+       "nosound=true\n"
+       "[speaker]\n"
+       "pcspeaker=true\n"
+       "[autoexec]\n"
+       "@echo off\n"
+       "mount c \"",
+       c_dir,
+       "\"\n"
+       "c:\n"
+       "call RUN.BAT\n"
+       "exit\n"});
+}
+
+}  // namespace
+
+DosBox::DosBox(DosBoxMachine machine) : machine_(std::move(machine)) {
+  std::filesystem::create_directories(dir_ / "c");
+  std::filesystem::create_directories(dir_ / "home");
+}
+
+DosBoxResult DosBox::run(const std::vector<std::string>& batch, double limit_seconds) {
+  std::string bat;
+  for (const std::string& line : batch) bat += line + "\r\n";
+  write_file(c("RUN.BAT"), bat);
+  write_file(dir_ / "dosbox.conf", conf_text(dir_ / "c", machine_));
+  ChildProcess dosbox("dosbox", {"-conf", dir_ / "dosbox.conf"},
+                      {join({"HOME=", dir_ / "home"}), "SDL_VIDEODRIVER=dummy",
+                       "SDL_AUDIODRIVER=dummy", "LD_PRELOAD=" MODE13_DOSBOX_CLOCK_LIB,
+                       join({"MODE13_CLOCK_RATE=", std::to_string(kClockRate)})},
+                      dir_.path());
+  DosBoxResult result;
+  result.finished = dosbox.wait(limit_seconds) != -1;
+  result.log = dosbox.out() + dosbox.err();
+  return result;
+}
+
+std::vector<std::string> run_noting_status(const std::string& command,
+                                           const std::string& status_file) {
+  // IF ERRORLEVEL 1 holds for every status from 1 up.
+  return {command,
+          "if errorlevel 1 goto failed",
+          join({"echo 0>", status_file}),
+          "goto done",
+          ":failed",
+          join({"echo 1>", status_file}),
+          ":done"};
+}
+
+}  // namespace mode13::testing
