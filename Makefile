@@ -3,8 +3,13 @@
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_BUILD = cmake --build --preset $(1) --parallel $(JOBS)
+# make fuzz: each harness of fuzz/ runs this long, FUZZ_PARALLEL at a time (default: one per
+# processor); FUZZ_TARGETS picks some (png show_folder ...).
+FUZZ_SECONDS ?= 600
+FUZZ_PARALLEL ?= $(JOBS)
+FUZZ_TARGETS ?=
 
-.PHONY: all deps run test test-release test-asan bench format clean
+.PHONY: all deps run test test-release test-asan test-fuzz fuzz fuzz-build bench format clean
 
 all: deps
 	cmake --preset release
@@ -16,8 +21,9 @@ deps:
 run: all
 	build/release/bin/intro
 
-# The release build and the address+undefined-behaviour sanitizer build both run every test.
-test: test-release test-asan
+# The release build and the address+undefined-behaviour sanitizer build both run every test; then
+# every fuzz harness runs for a short while from the committed seeds and the repro inputs.
+test: test-release test-asan test-fuzz
 
 test-release: deps
 	cmake --preset release
@@ -28,6 +34,16 @@ test-asan: deps
 	cmake --preset asan
 	$(call CMAKE_BUILD,asan)
 	ctest --preset asan
+
+fuzz-build: deps
+	cmake --preset fuzz
+	$(call CMAKE_BUILD,fuzz)
+
+test-fuzz: fuzz-build
+	fuzz/run-fuzzers --smoke --parallel $(JOBS)
+
+fuzz: fuzz-build
+	fuzz/run-fuzzers --seconds $(FUZZ_SECONDS) --parallel $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
 
 bench: all
 	build/release/bin/mode13-bench

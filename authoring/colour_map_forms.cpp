@@ -20,11 +20,16 @@ std::optional<std::uint8_t> single_colour(const GlyphColourMap& map) {
 }
 
 std::optional<Ramp> find_ramp(const ShowContent& content) {
-  for (int p = 0; p < kRampPatternCount; ++p)
-    for (int start = 0; start < 256; ++start) {
-      const Ramp ramp{p, static_cast<std::uint8_t>(start)};
-      if (ramp_colour_map(content, ramp) == content.colour_map) return ramp;
-    }
+  for (int p = 0; p < kRampPatternCount; ++p) {
+    // A cell whose position lies within the ramp takes start + position: its colour gives the one
+    // start that can match. With no such cell every start gives the same map, so 0 is the first.
+    const RampPattern& positions = content.ramp_patterns[p];
+    const auto within = std::find_if(positions.begin(), positions.end(),
+                                     [&](std::uint8_t at) { return at <= content.ramp_sizes[p]; });
+    const auto start = static_cast<std::uint8_t>(
+        within == positions.end() ? 0 : content.colour_map[within - positions.begin()] - *within);
+    if (ramp_colour_map(content, {p, start}) == content.colour_map) return Ramp{p, start};
+  }
   return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "authoring/diagnostics.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "content/utf8.hpp"
 
@@ -10,13 +11,31 @@ std::string count_of(std::size_t count, const char* what) {
   return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
+void Diagnostics::add(Severity severity, Place place, std::string message, std::string note) {
+  const bool error = severity == Severity::error;
+  ++(error ? errors_ : warnings_);
+  int& listed = error ? listed_[place.file].errors : listed_[place.file].warnings;
+  if (listed > kMostListedPerFile) return;
+  if (listed++ == kMostListedPerFile) {
+    message = std::string("more ") + (error ? "errors" : "warnings") +
+              " follow in this file; only the first " + std::to_string(kMostListedPerFile) +
+              " are listed";
+    note.clear();
+  }
+  list_.push_back({severity, std::move(place), std::move(message), std::move(note)});
+}
+
 void Diagnostics::error(Place place, std::string message, std::string note) {
-  list_.push_back({Severity::error, std::move(place), std::move(message), std::move(note)});
-  ++errors_;
+  add(Severity::error, std::move(place), std::move(message), std::move(note));
 }
 
 void Diagnostics::warning(Place place, std::string message, std::string note) {
-  list_.push_back({Severity::warning, std::move(place), std::move(message), std::move(note)});
+  add(Severity::warning, std::move(place), std::move(message), std::move(note));
+}
+
+bool Diagnostics::file_full(const std::string& file) const {
+  const auto listed = listed_.find(file);
+  return listed != listed_.end() && listed->second.errors > kMostListedPerFile;
 }
 
 void Diagnostics::info(Place place, std::string message) {
@@ -79,17 +98,43 @@ std::string Diagnostics::with_caret(const Diagnostic& d) const {
   }
   std::string_view line = rest.substr(0, rest.find('\n'));
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-  out += "  ";
-  out += line;
-  out += "\n  ";
-  // The caret's indent copies the tabs of the line, so that it stands under the character; a
-  // malformed UTF-8 sequence counts as one column, as the readers count it.
-  std::size_t pos = 0;
-  for (int column = 1; column < d.place.column && pos < line.size(); ++column) {
+  // Where each character starts; a malformed UTF-8 sequence counts as one, as the readers count.
+  // The characters past the caret's half of the window are not needed: a line that goes on beyond
+  // them is cut there, however long it is.
+  const std::size_t needed = static_cast<std::size_t>(
+      std::max(d.place.column - 1 + kMostShownColumns / 2, kMostShownColumns) + 1);
+  std::vector<std::size_t> starts;
+  for (std::size_t pos = 0; pos < line.size() && starts.size() < needed;) {
+    starts.push_back(pos);
     const std::size_t start = pos;
     if (!next_code_point(line, pos)) pos = start + malformed_length(line, start);
-    out += line[start] == '\t' ? '\t' : ' ';
   }
+  const int length = static_cast<int>(starts.size());
+  const int caret = std::clamp(d.place.column, 1, length + 1) - 1;  // characters before it
+  int first = 0, end = length;
+  if (length > kMostShownColumns) {
+    first = std::clamp(caret - kMostShownColumns / 2, 0, length - kMostShownColumns);
+    end = first + kMostShownColumns;
+  }
+  const auto byte_at = [&](int c) { return c < length ? starts[c] : line.size(); };
+  const std::string_view cut = "...";
+  out += "  ";
+  if (first > 0) out += cut;
+  // Bytes that are no character, and control characters, are shown as U+FFFD: the line goes to a
+  // terminal.
+  for (int c = first; c < end; ++c) {
+    std::size_t pos = starts[c];
+    const auto cp = next_code_point(line, pos);
+    if (!cp || (*cp < 0x20 && *cp != '\t') || *cp == 0x7F)
+      out += "\xEF\xBF\xBD";
+    else
+      out += line.substr(starts[c], byte_at(c + 1) - starts[c]);
+  }
+  if (end < length) out += cut;
+  out += "\n  ";
+  if (first > 0) out.append(cut.size(), ' ');
+  // The caret's indent copies the tabs of the line, so that it stands under the character.
+  for (int c = first; c < caret && c < end; ++c) out += line[starts[c]] == '\t' ? '\t' : ' ';
   out += "^\n";
   return out;
 }

@@ -37,15 +37,27 @@ struct Diagnostic {
 // "1 error", "2 errors": a count and its noun, for messages.
 std::string count_of(std::size_t count, const char* what);
 
+// At most this many errors, and as many warnings, are listed for one file; one more line says that
+// more follow. A file that is no text of its kind (a binary file named by mistake) would otherwise
+// give one for every byte.
+inline constexpr int kMostListedPerFile = 50;
+
+// A long line is shown cut to about this many characters around its caret.
+inline constexpr int kMostShownColumns = 100;
+
 class Diagnostics {
  public:
+  // Every error counts; those beyond kMostListedPerFile in their file are not listed.
   void error(Place place, std::string message, std::string note = {});
   void warning(Place place, std::string message, std::string note = {});
   void info(Place place, std::string message);
 
+  // True once `file` has more errors than are listed: a reader may stop reading it.
+  bool file_full(const std::string& file) const;
+
   bool has_errors() const { return errors_ > 0; }
   int error_count() const { return errors_; }
-  int warning_count() const { return static_cast<int>(list_.size()) - errors_; }
+  int warning_count() const { return warnings_; }
   // The errors and warnings in the order they were found; infos() the rest.
   const std::vector<Diagnostic>& all() const { return list_; }
   const std::vector<Diagnostic>& infos() const { return infos_; }
@@ -60,13 +72,22 @@ class Diagnostics {
   // and "info:" for the others.
   static std::string one_line(const Diagnostic& d);
 
-  // The one-line form, then the source line and a caret under the column when the text is known.
+  // The one-line form, then the source line and a caret under the column when the text is known;
+  // a line longer than kMostShownColumns characters is cut around the caret.
   std::string with_caret(const Diagnostic& d) const;
 
  private:
+  struct Listed {
+    int errors = 0;
+    int warnings = 0;
+  };
+  void add(Severity severity, Place place, std::string message, std::string note);
+
   std::vector<Diagnostic> list_;
   std::vector<Diagnostic> infos_;
   int errors_ = 0;
+  int warnings_ = 0;
+  std::map<std::string, Listed> listed_;
   std::map<std::string, std::string> texts_;
 };
 

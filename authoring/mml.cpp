@@ -25,8 +25,6 @@ constexpr int kNaturalSemitones[7] = {9, 11, 0, 2, 4, 5, 7};
 
 // Each dot makes a note half as long again; 16 of them make it 657 times as long.
 constexpr int kMostDots = 16;
-// A file that is no MML at all (a binary file named by mistake) stops after this many errors.
-constexpr int kMostErrors = 50;
 
 struct Token {
   char32_t c = 0;
@@ -40,17 +38,10 @@ class MmlCompiler {
       : text_(text),
         name_(shown_name),
         writer_(song),
-        diagnostics_(diagnostics),
-        errors_before_(diagnostics.error_count()) {}
+        diagnostics_(diagnostics) {}
 
   void run() {
-    while (skip_blanks()) {
-      if (diagnostics_.error_count() - errors_before_ >= kMostErrors) {
-        diagnostics_.error(place(at_), "more errors follow; the rest of the file is not read");
-        break;
-      }
-      command();
-    }
+    while (skip_blanks()) command();
     writer_.finish();
     if (first_too_short_)
       diagnostics_.warning(place(*first_too_short_),
@@ -64,12 +55,26 @@ class MmlCompiler {
  private:
   Place place(TextPosition at) const { return {name_, at.line, at.column}; }
 
-  // The next character, or 0 at the end; malformed UTF-8 is reported and skipped.
+  // Once the file has as many errors as are listed, the rest of it is not read: a file that is no
+  // MML at all (a binary file named by mistake) would give one for every character.
+  void error(Place at, std::string message, std::string note = {}) {
+    diagnostics_.error(std::move(at), std::move(message), std::move(note));
+    if (diagnostics_.file_full(name_)) pos_ = text_.size();
+  }
+
+  // The next character, or 0 at the end; malformed UTF-8 is reported and skipped. The character
+  // at a place is decoded once, however often the readers look at it.
   char32_t peek() {
+    if (peeked_at_ == pos_) return peeked_;
     while (pos_ < text_.size()) {
       std::size_t p = pos_;
-      if (const auto cp = next_code_point(text_, p)) return *cp;
-      diagnostics_.error(place(at_), "invalid UTF-8");
+      if (const auto cp = next_code_point(text_, p)) {
+        peeked_at_ = pos_;
+        peeked_end_ = p;
+        peeked_ = *cp;
+        return *cp;
+      }
+      error(place(at_), "invalid UTF-8");
       pos_ += malformed_length(text_, pos_);
       ++at_.column;
     }
@@ -79,7 +84,7 @@ class MmlCompiler {
   Token take() {
     const Token t{peek(), at_};
     if (pos_ < text_.size()) {
-      next_code_point(text_, pos_);
+      pos_ = peeked_end_;
       if (t.c == '\n') {
         ++at_.line;
         at_.column = 1;
@@ -123,11 +128,11 @@ class MmlCompiler {
     const TextPosition at = at_;
     const auto value = number();
     if (!value) {
-      diagnostics_.error(place(at), name + " needs a number: " + what);
+      error(place(at), name + " needs a number: " + what);
       return std::nullopt;
     }
     if (*value < lo || *value > hi) {
-      diagnostics_.error(place(at), name + std::to_string(*value) + " is out of range: " + what);
+      error(place(at), name + std::to_string(*value) + " is out of range: " + what);
       return std::nullopt;
     }
     return static_cast<int>(*value);
@@ -138,8 +143,8 @@ class MmlCompiler {
     while (skip_blanks() && peek() == '.') {
       const Token dot = take();
       if (++n == kMostDots + 1)
-        diagnostics_.error(place(dot.at), "more than " + std::to_string(kMostDots) +
-                                              " dots: the note would last for hours");
+        error(place(dot.at),
+              "more than " + std::to_string(kMostDots) + " dots: the note would last for hours");
     }
     return std::min(n, kMostDots);
   }
@@ -151,9 +156,9 @@ class MmlCompiler {
     const auto value = number();
     if (!value) return length_;
     if (*value < 1 || *value > 64) {
-      diagnostics_.error(place(at), "length " + std::to_string(*value) +
-                                        " is out of range: a length is 1-64 (1 a whole note, "
-                                        "4 a quarter)");
+      error(place(at), "length " + std::to_string(*value) +
+                           " is out of range: a length is 1-64 (1 a whole note, "
+                           "4 a quarter)");
       return length_;
     }
     return static_cast<int>(*value);
@@ -200,8 +205,8 @@ class MmlCompiler {
     } else if (c == 'M') {
       music_mode(t);
     } else if (c == 'X' || c == '=') {
-      diagnostics_.error(place(t.at), "PLAY's X and =variable; forms need a BASIC program",
-                         "write the notes out in the file");
+      error(place(t.at), "PLAY's X and =variable; forms need a BASIC program",
+            "write the notes out in the file");
     } else {
       std::string shown = "'";
       if (t.c < 0x20 || t.c == 0x7F) {
@@ -212,10 +217,10 @@ class MmlCompiler {
         append_utf8(shown, t.c);
         shown += '\'';
       }
-      diagnostics_.error(place(t.at), shown + " is not an MML command",
-                         c == 'R'   ? "a pause is written P and its length, like P4"
-                         : c == '.' ? "a dot follows a note, a pause or N n"
-                                    : "");
+      error(place(t.at), shown + " is not an MML command",
+            c == 'R'   ? "a pause is written P and its length, like P4"
+            : c == '.' ? "a dot follows a note, a pause or N n"
+                       : "");
     }
   }
 
@@ -241,9 +246,9 @@ class MmlCompiler {
           articulation_ = *n;
         return;
       default:
-        diagnostics_.error(place(t.c ? t.at : m.at),
-                           "M is followed by N, L, S, F, B or A (MN normal, ML legato, "
-                           "MS staccato, MA n articulation)");
+        error(place(t.c ? t.at : m.at),
+              "M is followed by N, L, S, F, B or A (MN normal, ML legato, "
+              "MS staccato, MA n articulation)");
     }
   }
 
@@ -279,7 +284,7 @@ class MmlCompiler {
     if (semitone > 11) semitone -= 12, ++octave;
     const std::int64_t end = end_tick(length, dots);
     if (octave < kLowestMmlOctave || octave > kHighestMmlOctave) {
-      diagnostics_.error(place(at), "the note lies beyond the engine's nine octaves");
+      error(place(at), "the note lies beyond the engine's nine octaves");
       return;
     }
     placed(at, writer_.note(octave + kEngineOctaveAboveMml, semitone, articulation_, end));
@@ -299,8 +304,10 @@ class MmlCompiler {
   const std::string& name_;
   SongWriter writer_;
   Diagnostics& diagnostics_;
-  int errors_before_;
   std::size_t pos_ = 0;
+  std::size_t peeked_at_ = std::string_view::npos;  // where the character in peeked_ stands
+  std::size_t peeked_end_ = 0;
+  char32_t peeked_ = 0;
   TextPosition at_{1, 1};
 
   int octave_ = 4;

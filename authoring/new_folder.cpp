@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "io/atomic_file.hpp"
+
 namespace mode13::authoring {
 
 namespace fs = std::filesystem;
@@ -20,15 +22,16 @@ NewFolder::NewFolder(const fs::path& dir) {
   std::error_code ec;
   const fs::file_status status = fs::symlink_status(final_, ec);
   if (fs::is_symlink(status))
-    throw std::runtime_error(shown + ": is a symbolic link; give a new folder");
+    throw io::OutputPlaceError(shown + ": is a symbolic link; give a new folder");
   if (fs::exists(status)) {
-    if (!fs::is_directory(status)) throw std::runtime_error(shown + ": exists and is not a folder");
+    if (!fs::is_directory(status))
+      throw io::OutputPlaceError(shown + ": exists and is not a folder");
     if (!fs::is_empty(final_, ec))
-      throw std::runtime_error(shown + ": the folder exists and is not empty; give a new one");
+      throw io::OutputPlaceError(shown + ": the folder exists and is not empty; give a new one");
   }
   const fs::path parent = final_.has_parent_path() ? final_.parent_path() : fs::path(".");
   if (!fs::is_directory(parent, ec))
-    throw std::runtime_error(shown + ": the folder " + parent.string() + " does not exist");
+    throw io::OutputPlaceError(shown + ": the folder " + parent.string() + " does not exist");
   std::string temp_name = ".";
   temp_name += final_.filename().string();
   temp_name += ".tmp-XXXXXX";
@@ -36,7 +39,8 @@ NewFolder::NewFolder(const fs::path& dir) {
   std::vector<char> name(templ.begin(), templ.end());
   name.push_back('\0');
   if (!::mkdtemp(name.data()))
-    throw std::runtime_error(shown + ": cannot create a folder beside it: " + std::strerror(errno));
+    throw io::OutputPlaceError(shown +
+                               ": cannot create a folder beside it: " + std::strerror(errno));
   temp_ = name.data();
 }
 

@@ -11,7 +11,7 @@ namespace mode13::authoring {
 
 class NewFolder {
  public:
-  // Throws std::runtime_error when `dir` exists and is anything but an empty folder (a file, a
+  // Throws io::OutputPlaceError when `dir` exists and is anything but an empty folder (a file, a
   // symbolic link, a folder with files), or when the temporary folder cannot be made.
   explicit NewFolder(const std::filesystem::path& dir);
   ~NewFolder();

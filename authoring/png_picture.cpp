@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -50,7 +51,7 @@ std::uint32_t big_endian_32(const std::uint8_t* p) {
 // chunk headers finds it first and says what is wrong. Nothing else is judged here.
 std::string palette_chunk_problem(std::span<const std::uint8_t> bytes) {
   std::size_t pos = 8;  // after the signature
-  while (bytes.size() - pos >= 12) {
+  while (bytes.size() >= pos && bytes.size() - pos >= 12) {
     const std::uint32_t length = big_endian_32(bytes.data() + pos);
     if (std::memcmp(bytes.data() + pos + 4, "PLTE", 4) == 0) {
       if (length % 3 != 0)
@@ -72,10 +73,33 @@ struct DecodedPng {
   PngSource src;
   std::vector<std::uint8_t> rows;  // 8-bit indices, or 8-bit RGB triples
   std::vector<png_bytep> row_pointers;
+  std::size_t row_bytes = 0;
+  int last_pass = 0;
   png_uint_32 width = 0, height = 0;
   bool indexed = false;
   std::vector<png_color> palette;
 };
+
+// setjmp's value when the picture's last row has been read.
+constexpr int kRowsComplete = 2;
+
+// Called for every row once libpng has decoded it, before it is put in place. The last row of
+// the last pass is the whole last row of the picture (non-interlaced, or Adam7's seventh pass,
+// which holds every pixel of the odd rows); it is taken here and the reading ends, so that whatever
+// compressed data follows (a stream that inflates to gigabytes) is never inflated.
+void take_last_row(png_structp png, png_row_infop row, png_bytep data) {
+  auto* d = static_cast<DecodedPng*>(png_get_user_transform_ptr(png));
+  if (png_get_current_pass_number(png) != d->last_pass ||
+      png_get_current_row_number(png) != kScreenHeight - 1)
+    return;
+  std::memcpy(d->row_pointers[kScreenHeight - 1], data, std::min(d->row_bytes, row->rowbytes));
+  png_longjmp(png, kRowsComplete);
+}
+
+// The largest chunk libpng may hold in memory, and how many it may keep: the picture needs none
+// but its header, palette and pixels, which it reads in pieces.
+constexpr png_alloc_size_t kMostChunkBytes = 1 << 20;
+constexpr png_uint_32 kMostKeptChunks = 16;
 
 // Decodes a 320x200 PNG into `d`; false with d.src.error set when the file is damaged. Leaves
 // d.rows empty when the size is wrong.
@@ -87,14 +111,20 @@ bool decode_png(DecodedPng& d) {
     d.src.error = "cannot start the PNG decoder";
     return false;
   }
-  if (setjmp(png_jmpbuf(png))) {
+  if (const int jumped = setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
+    if (jumped == kRowsComplete) return true;
     if (d.src.error.empty()) d.src.error = "damaged PNG";
     return false;
   }
   png_set_read_fn(png, &d.src, read_bytes);
   // The picture is 320x200; a header asking for far more is refused before any allocation.
   png_set_user_limits(png, 4096, 4096);
+  png_set_chunk_malloc_max(png, kMostChunkBytes);
+  png_set_chunk_cache_max(png, kMostKeptChunks);
+  // Text, colour profiles, suggested palettes and every other ancillary chunk are skipped unread:
+  // the picture needs none of them, and a damaged one may declare gigabytes.
+  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
   int bit_depth = 0, colour_type = 0;
   png_get_IHDR(png, info, &d.width, &d.height, &bit_depth, &colour_type, nullptr, nullptr, nullptr);
@@ -102,6 +132,10 @@ bool decode_png(DecodedPng& d) {
     d.indexed = colour_type == PNG_COLOR_TYPE_PALETTE;
     if (d.indexed) {
       png_set_packing(png);  // 1, 2 and 4-bit indices to one byte each, values unchanged
+      png_colorp colours = nullptr;
+      int count = 0;
+      png_get_PLTE(png, info, &colours, &count);
+      d.palette.assign(colours, colours + count);
     } else {
       png_set_strip_16(png);
       png_set_strip_alpha(png);
@@ -110,19 +144,16 @@ bool decode_png(DecodedPng& d) {
         png_set_gray_to_rgb(png);
       }
     }
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
+    d.last_pass = passes - 1;
+    png_set_read_user_transform_fn(png, take_last_row);
+    png_set_user_transform_info(png, &d, 0, 0);
     png_read_update_info(png, info);
-    const std::size_t row_bytes = d.indexed ? kScreenWidth : kScreenWidth * 3;
-    d.rows.resize(row_bytes * kScreenHeight);
+    d.row_bytes = d.indexed ? kScreenWidth : kScreenWidth * 3;
+    d.rows.resize(d.row_bytes * kScreenHeight);
     d.row_pointers.resize(kScreenHeight);
-    for (int y = 0; y < kScreenHeight; ++y) d.row_pointers[y] = d.rows.data() + y * row_bytes;
+    for (int y = 0; y < kScreenHeight; ++y) d.row_pointers[y] = d.rows.data() + y * d.row_bytes;
     png_read_image(png, d.row_pointers.data());
-    if (d.indexed) {
-      png_colorp colours = nullptr;
-      int count = 0;
-      png_get_PLTE(png, info, &colours, &count);
-      d.palette.assign(colours, colours + count);
-    }
   }
   png_destroy_read_struct(&png, &info, nullptr);
   return true;

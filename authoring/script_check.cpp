@@ -27,6 +27,14 @@ bool is_digit(std::uint8_t c) {
   return c >= '0' && c <= '9';
 }
 
+// The bytes of the script area that the check reads: the text's, and as far as patches have set
+// bytes beyond it.
+std::size_t checked_size(const ScriptBytes& script, const ShowContent& content) {
+  std::size_t end = kScriptSize;
+  while (end > 0 && content.script[end - 1] == 0) --end;
+  return std::min(std::max(script.bytes.size(), end), kScriptSize);
+}
+
 class ScriptCheck {
  public:
   ScriptCheck(const ScriptBytes& script, const ShowContent& content, const std::string& shown,
@@ -35,7 +43,7 @@ class ScriptCheck {
         content_(content),
         shown_(shown),
         context_(context),
-        size_(std::min(script.bytes.size(), kScriptSize)),
+        size_(checked_size(script, content)),
         reading_(read_as_the_show(content, size_)) {}
 
   void run() {
@@ -89,6 +97,8 @@ class ScriptCheck {
 
   void report(Severity severity, std::size_t i, const std::string& message,
               const std::string& note = {}) {
+    // A script of nothing but mistakes is reported only as far as its errors are listed.
+    if (context_.diagnostics().file_full(shown_)) return;
     if (!reported_.insert({i, message}).second) return;
     if (severity == Severity::error)
       context_.out_of_range(place(i), message, note);
@@ -291,6 +301,20 @@ class ScriptCheck {
     }
   }
 
+  // A text that ends in a lone "[": with the "[" of the end marker added after it, it makes a "[["
+  // that shows a "[", so the marker is no marker. True after saying so.
+  bool lone_bracket_before_added_marker() {
+    if (!script_.end_marker_added || script_.bytes.size() < kEndMarker.size() + 1) return false;
+    const std::size_t marker = script_.bytes.size() - kEndMarker.size();
+    if (marker >= size_ || reading_.uses[marker].role != ByteRole::bracket_pair) return false;
+    error(marker - 1,
+          "this \"[\" and the \"[\" of the end marker [END] added after the text make a \"[[\", "
+          "which shows a \"[\": the show never reaches an end marker and reads on past the last "
+          "character into the rest of the script area and round to its first byte",
+          "write \"[[\" for a \"[\" at the end of the text, or end the script with [END]");
+    return true;
+  }
+
   // Every "[END]" that the show does not read as the end marker, up to the one it does; the
   // script without one; the text behind it.
   void end_markers() {
@@ -307,6 +331,7 @@ class ScriptCheck {
                 taken_as(i) + instead,
             "the show ends the script only at an [END] that stands where a command may begin");
     }
+    if (!end && lone_bracket_before_added_marker()) return;
     if (!end) {
       error(size_ - 1,
             "the show never reaches an end marker: it reads on past the last character into the "

@@ -13,8 +13,6 @@ namespace {
 
 constexpr std::string_view kEndMarker = "[END]";
 constexpr char32_t kByteOrderMark = 0xFEFF;
-// A file that is no text at all (a binary file named by mistake) is reported only this far.
-constexpr int kMostErrors = 50;
 
 bool is_blank(char32_t c) {
   return c == ' ' || c == '\t';
@@ -62,12 +60,13 @@ std::vector<SourceLine> split_lines(std::string_view text, const std::string& sh
   current.number = 1;
   std::size_t pos = 0;
   int column = 1;
-  int malformed = 0;
   while (pos < text.size()) {
     const std::size_t start = pos;
     const auto cp = next_code_point(text, pos);
     if (!cp) {
-      if (++malformed <= kMostErrors)
+      // A file that is no text at all (a binary file named by mistake) is reported only as far
+      // as its errors are listed.
+      if (!diagnostics.file_full(shown_name))
         diagnostics.error({shown_name, current.number, column}, "invalid UTF-8",
                           "the script is read as UTF-8 text");
       pos = start + malformed_length(text, start);
@@ -91,9 +90,6 @@ std::vector<SourceLine> split_lines(std::string_view text, const std::string& sh
     current.end_column = column;
     lines.push_back(std::move(current));
   }
-  if (malformed > kMostErrors)
-    diagnostics.error({shown_name},
-                      std::to_string(malformed - kMostErrors) + " more invalid UTF-8 sequences");
   return lines;
 }
 
@@ -116,10 +112,9 @@ bool script_from_text(std::string_view text, const std::string& shown_name, Scri
   const std::vector<SourceLine> lines = split_lines(text, shown_name, diagnostics);
   out = ScriptBytes{};
 
-  int unmapped = 0;
   const auto emit = [&](const SourceLine& line, char32_t c, int column) {
     const auto byte = unicode_to_cp437(c);
-    if (!byte && ++unmapped > kMostErrors) return;
+    if (!byte && diagnostics.file_full(shown_name)) return;
     if (!byte) {
       std::string shown;
       append_utf8(shown, c);
@@ -152,10 +147,6 @@ bool script_from_text(std::string_view text, const std::string& shown_name, Scri
     if (!command_line[i] && last_text != lines.size() && i < last_text)
       emit(line, ' ', line.end_column);
   }
-
-  if (unmapped > kMostErrors)
-    diagnostics.error({shown_name}, std::to_string(unmapped - kMostErrors) +
-                                        " more characters without a code page 437 form");
 
   const TextPosition end_of_text = lines.empty()
                                        ? TextPosition{1, 1}
@@ -200,6 +191,23 @@ std::string script_to_text(std::span<const std::uint8_t> bytes, std::size_t wrap
     }
     if (!breaks.empty() && is_command_line(std::u32string_view(chars).substr(line_start)))
       breaks.pop_back();
+  }
+  // A text that is one command-only line keeps none of its blanks, so blanks around its commands
+  // stand on lines of their own: text lines at the start and the end, joined to it by nothing
+  // (the space that joins the first to the last is the first's last blank).
+  if (breaks.empty() && is_command_line(chars)) {
+    std::size_t first = 0, end = chars.size();
+    while (is_blank(chars[first])) ++first;
+    while (is_blank(chars[end - 1])) --end;
+    if (first > 0 || end < chars.size()) {
+      const std::size_t leading = end < chars.size() && first > 0 ? first - 1 : first;
+      std::string text;
+      if (first > 0) text.append(leading, ' ').append(1, '\n');
+      for (std::size_t i = first; i < end; ++i) append_utf8(text, chars[i]);
+      text += '\n';
+      if (end < chars.size()) text.append(chars.size() - end, ' ').append(1, '\n');
+      return text;
+    }
   }
   std::string text;
   std::size_t next_break = 0;

@@ -4,16 +4,19 @@
 #include <cstring>
 #include <memory>
 
+#include "authoring/folder_source.hpp"
 #include "authoring/font_file.hpp"
 #include "authoring/input_file.hpp"
 #include "authoring/picture_file.hpp"
 #include "authoring/script_check.hpp"
 #include "authoring/script_text.hpp"
 #include "authoring/show_settings.hpp"
+#include "authoring/toml_screen.hpp"
 #include "authoring/tune_file.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
 #include "content/message.hpp"
+#include "io/whole_file.hpp"
 
 namespace mode13::authoring {
 
@@ -26,14 +29,14 @@ std::string shown_name(const fs::path& dir, const std::string& name) {
 namespace {
 
 struct FolderReader {
-  const fs::path& dir;
+  const FolderSource& folder;
   ShowContent& content;
   Diagnostics& diagnostics;
   SettingsContext& context;
 
   std::optional<std::vector<std::uint8_t>> read(const FileReference& file, std::string& shown) {
-    shown = shown_name(dir, file.name);
-    return read_input_file(dir / file.name, shown, file.place, diagnostics);
+    shown = shown_name(folder.path(), file.name);
+    return read_input_file(folder, file.name, shown, file.place, diagnostics);
   }
 
   void picture(const FileReference& file) {
@@ -109,25 +112,37 @@ void apply_patches(const std::vector<PayloadPatch>& patches, ShowContent& conten
 
 bool load_show_folder(const fs::path& dir, ShowContent& content, Diagnostics& diagnostics,
                       const LoadOptions& options, LoadReport* report) {
-  const int errors_before = diagnostics.error_count();
   read_image(builtin_image(), content);
-
-  const std::string toml_name = shown_name(dir, kShowToml);
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) {
     diagnostics.error({dir.string()},
                       fs::exists(dir, ec) ? "is a file, not a show folder" : "no such folder");
     return false;
   }
-  if (!fs::exists(dir / kShowToml, ec)) {
-    diagnostics.error({toml_name}, "no show.toml: a show folder holds one",
-                      "'mode13 new DIR' makes a starter folder");
+  return load_show_folder(DiskFolder(dir), content, diagnostics, options, report);
+}
+
+bool load_show_folder(const FolderSource& folder, ShowContent& content, Diagnostics& diagnostics,
+                      const LoadOptions& options, LoadReport* report) {
+  const int errors_before = diagnostics.error_count();
+  read_image(builtin_image(), content);
+
+  const std::string toml_name = shown_name(folder.path(), kShowToml);
+  std::string why;
+  const auto toml_bytes = folder.read(kShowToml, kMaxInputFileBytes, why);
+  if (!toml_bytes) {
+    if (why == io::kNoSuchFile)
+      diagnostics.error({toml_name}, "no show.toml: a show folder holds one",
+                        "'mode13 new DIR' makes a starter folder");
+    else
+      diagnostics.error({toml_name}, why);
     return false;
   }
-  const auto toml_bytes = read_input_file(dir / kShowToml, toml_name, {dir.string()}, diagnostics);
-  if (!toml_bytes) return false;
   const std::string toml_text(toml_bytes->begin(), toml_bytes->end());
   diagnostics.keep_text(toml_name, toml_text);
+  // Nesting deeper than any show needs, and what the TOML reader cannot take safely, are refused
+  // before it reads the text.
+  if (!screen_show_toml(toml_text, toml_name, diagnostics)) return false;
 
   toml::table root;
   try {
@@ -144,7 +159,7 @@ bool load_show_folder(const fs::path& dir, ShowContent& content, Diagnostics& di
   ShowToml refs;
   read_show_toml(root, context, content, refs);
 
-  FolderReader reader{dir, content, diagnostics, context, {}, {}};
+  FolderReader reader{folder, content, diagnostics, context, {}, {}};
   if (refs.picture) reader.picture(*refs.picture);
   if (refs.script) reader.script(*refs.script);
   if (!refs.tune && refs.midi_settings)

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "authoring/diagnostics.hpp"
+#include "authoring/folder_source.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13::authoring {
@@ -32,6 +33,9 @@ struct LoadReport {
 bool load_show_folder(const std::filesystem::path& dir, ShowContent& content,
                       Diagnostics& diagnostics, const LoadOptions& options = {},
                       LoadReport* report = nullptr);
+// The same from files wherever they are (folder_source.hpp).
+bool load_show_folder(const FolderSource& folder, ShowContent& content, Diagnostics& diagnostics,
+                      const LoadOptions& options = {}, LoadReport* report = nullptr);
 
 // The name that messages give a file of the folder: the folder's path joined with `name`.
 std::string shown_name(const std::filesystem::path& dir, const std::string& name);

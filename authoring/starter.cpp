@@ -6,6 +6,7 @@
 
 #include "authoring/colour_map_forms.hpp"
 #include "authoring/folder_files.hpp"
+#include "authoring/folder_source.hpp"
 #include "authoring/new_folder.hpp"
 #include "authoring/show_folder.hpp"
 #include "authoring/show_toml_writer.hpp"
@@ -75,8 +76,7 @@ const std::string_view kStarterTune =
     "ML C16 D16 E16 F16 MN G4 E4 MS C C MN C2 P4\n";
 
 void write_starter_show(const std::filesystem::path& dir) {
-  NewFolder folder(dir);
-  const auto& out = folder.path();
+  NewFolder out(dir);
   auto content = std::make_unique<ShowContent>();
   read_image(builtin_image(), *content);
   starter_settings(*content);
@@ -84,19 +84,20 @@ void write_starter_show(const std::filesystem::path& dir) {
   const FolderNames names{"picture.png", "script.txt", "tune.mml", {}};
   // The text's rows take the ramp's colours from the top down.
   content->colour_map = ramp_colour_map(*content, {1, kStarterTextFirst});
-  write_picture_file(out / names.picture, content->picture);
-  write_text_file(out / names.script, kStarterScript);
-  write_text_file(out / names.tune, kStarterTune);
-  std::string toml = show_toml_text(*content, names, {});
-  write_text_file(out / kShowToml, toml);
+  MemoryFolder folder(out.final_path());
+  folder.add(names.picture, picture_file_bytes(content->picture));
+  folder.add(names.script, kStarterScript);
+  folder.add(names.tune, kStarterTune);
+  folder.add(kShowToml, show_toml_text(*content, names, {}));
 
   // The starter must load cleanly as it stands.
   auto loaded = std::make_unique<ShowContent>();
   Diagnostics diagnostics;
-  if (!load_show_folder(out, *loaded, diagnostics) || !diagnostics.all().empty())
+  if (!load_show_folder(folder, *loaded, diagnostics) || !diagnostics.all().empty())
     throw std::logic_error("the starter folder does not load cleanly: " +
                            Diagnostics::one_line(diagnostics.all().front()));
-  folder.commit();
+  folder.write_into(out.path());
+  out.commit();
 }
 
 }  // namespace mode13::authoring

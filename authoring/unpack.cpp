@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "authoring/folder_files.hpp"
+#include "authoring/folder_source.hpp"
 #include "authoring/font_file.hpp"
 #include "authoring/new_folder.hpp"
 #include "authoring/patches.hpp"
@@ -55,14 +56,17 @@ bool slot_in_use(const ShowContent& c, int slot) {
   return c.font_table.rom_selector[number] == 0 && height >= 1 && height <= kMaxCustomFontHeight;
 }
 
-std::unique_ptr<ShowContent> load_written(const fs::path& dir, bool allow, bool* out_of_range) {
+// The folder built as a user builds it, or as far as `allow` lets it; throws std::logic_error
+// when it does not load.
+std::unique_ptr<ShowContent> load_written(const MemoryFolder& folder, bool allow,
+                                          bool* out_of_range) {
   auto built = std::make_unique<ShowContent>();
   Diagnostics diagnostics;
   LoadReport report;
-  if (!load_show_folder(dir, *built, diagnostics, {.allow_out_of_range = allow}, &report)) {
-    std::string first = diagnostics.all().empty()
-                            ? std::string("unknown error")
-                            : Diagnostics::one_line(diagnostics.all().front());
+  if (!load_show_folder(folder, *built, diagnostics, {.allow_out_of_range = allow}, &report)) {
+    const auto all = diagnostics.in_file_order();
+    const std::string first =
+        all.empty() ? std::string("unknown error") : Diagnostics::one_line(all.front());
     throw std::logic_error("the unpacked folder does not load: " + first);
   }
   if (out_of_range) *out_of_range = report.out_of_range_seen;
@@ -71,35 +75,53 @@ std::unique_ptr<ShowContent> load_written(const fs::path& dir, bool allow, bool*
 
 }  // namespace
 
-void unpack_show(const ShowContent& content, const fs::path& dir) {
-  NewFolder folder(dir);
-  const fs::path& out = folder.path();
-
+MemoryFolder unpacked_folder(const ShowContent& content, const fs::path& name) {
+  MemoryFolder folder(name);
   FolderNames names{"picture.png", "script.txt", "tune.song", {}};
-  write_picture_file(out / names.picture, content.picture);
-  write_text_file(out / names.script, script_file_text(content.script));
-  write_binary_file(out / names.tune, content.song);
+  folder.add(names.picture, picture_file_bytes(content.picture));
+  folder.add(names.script, script_file_text(content.script));
+  folder.add(names.tune, std::vector<std::uint8_t>(content.song.begin(), content.song.end()));
   for (int slot = 0; slot < kCustomFontSlots; ++slot) {
     if (!slot_in_use(content, slot)) continue;
     const int number = slot + kFirstCustomFont;
-    fs::create_directories(out / "fonts");
     names.fonts[slot] = "fonts/font-" + std::to_string(number) + ".psf";
-    write_binary_file(out / names.fonts[slot],
-                      psf2_file(content.custom_fonts[slot], content.font_table.height[number]));
+    folder.add(names.fonts[slot],
+               psf2_file(content.custom_fonts[slot], content.font_table.height[number]));
   }
 
-  // What the files and settings give, and what only patches can give.
+  // What the files and settings give, and what only patches can give. Each load reads the folder
+  // as it then stands, values out of range allowed; a load of show.toml in its final form that
+  // meets no value out of range, or whose show.toml allows them itself, is the build a user makes.
   TomlExtras extras;
-  write_text_file(out / kShowToml, show_toml_text(content, names, extras));
-  const auto first = load_written(out, true, &extras.allow_out_of_range);
-  extras.patches = payload_differences(*first, content);
-  if (extras.allow_out_of_range || !extras.patches.empty())
-    write_text_file(out / kShowToml, show_toml_text(content, names, extras));
-
-  const auto built = load_written(out, false, nullptr);
-  if (payload_differences(*built, content).size() != 0)
+  folder.add(kShowToml, show_toml_text(content, names, extras));
+  bool out_of_range = false;
+  std::unique_ptr<ShowContent> built = load_written(folder, true, &out_of_range);
+  extras.patches = payload_differences(*built, content);
+  bool final_form = extras.patches.empty() && !out_of_range;
+  if (!extras.patches.empty()) {
+    // The patches may bring values out of range that the files alone did not have (a font table
+    // entry, a script without its end marker): whether to allow them is decided with them.
+    extras.allow_out_of_range = out_of_range;
+    folder.add(kShowToml, show_toml_text(content, names, extras));
+    built = load_written(folder, true, &out_of_range);
+    final_form = extras.allow_out_of_range || !out_of_range;
+    extras.allow_out_of_range = extras.allow_out_of_range || out_of_range;
+  } else {
+    extras.allow_out_of_range = out_of_range;
+  }
+  if (!final_form) {
+    folder.add(kShowToml, show_toml_text(content, names, extras));
+    built = load_written(folder, false, nullptr);
+  }
+  if (!payload_differences(*built, content).empty())
     throw std::logic_error("the unpacked folder does not build to the same content");
-  folder.commit();
+  return folder;
+}
+
+void unpack_show(const ShowContent& content, const fs::path& dir) {
+  NewFolder out(dir);
+  unpacked_folder(content, out.final_path()).write_into(out.path());
+  out.commit();
 }
 
 }  // namespace mode13::authoring

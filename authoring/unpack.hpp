@@ -14,9 +14,15 @@
 
 #include <filesystem>
 
+#include "authoring/folder_source.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13::authoring {
+
+// The folder's files in memory, named `name` in messages. Every content gives one: the folder is
+// built again before it is handed out, and throws std::logic_error if it does not build to
+// `content` exactly.
+MemoryFolder unpacked_folder(const ShowContent& content, const std::filesystem::path& name);
 
 // Writes the folder `dir`, which must not exist or be an empty folder. Throws std::runtime_error
 // when it cannot, leaving nothing behind.

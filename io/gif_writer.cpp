@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <stdexcept>
 #include <string>
+
+#include "io/whole_file.hpp"
 
 namespace mode13::io {
 
@@ -16,10 +19,18 @@ int write_to_file(GifFileType* gif, const GifByteType* bytes, int n) {
       std::fwrite(bytes, 1, static_cast<std::size_t>(n), static_cast<std::FILE*>(gif->UserData)));
 }
 
+// A failed write says why in the system's terms (a full disk, a size limit); anything else is the
+// encoder's own failure.
+std::runtime_error failure(int error, const char* what) {
+  if (error == E_GIF_ERR_WRITE_FAILED || error == E_GIF_ERR_DISK_IS_FULL)
+    return std::runtime_error("cannot write: " + file_error_text(errno ? errno : EIO));
+  return std::runtime_error(std::string("the GIF encoder failed at the ") + what + " (" +
+                            GifErrorString(error) + ")");
+}
+
 void check(int result, GifFileType* gif, const char* what) {
   if (result == GIF_OK) return;
-  throw std::runtime_error(std::string("GIF encoder: ") + what + ": " +
-                           GifErrorString(gif ? gif->Error : 0));
+  throw failure(gif ? gif->Error : 0, what);
 }
 
 constexpr std::uint64_t kNanosPerHundredth = 10'000'000;
@@ -30,7 +41,7 @@ GifWriter::GifWriter(std::FILE* out, int width, int height, std::uint8_t aspect_
     : width_(width), height_(height) {
   int error = 0;
   gif_ = EGifOpen(out, write_to_file, &error);
-  if (!gif_) throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
+  if (!gif_) throw failure(error, "start");
   EGifSetGifVersion(gif_, true);
   gif_->AspectByte = aspect_byte;
   check(EGifPutScreenDesc(gif_, width, height, 8, 0, nullptr), gif_, "screen");
@@ -164,8 +175,7 @@ void GifWriter::finish(std::uint64_t end_ns) {
   int error = 0;
   const int closed = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
-  if (closed != GIF_OK)
-    throw std::runtime_error(std::string("GIF encoder: ") + GifErrorString(error));
+  if (closed != GIF_OK) throw failure(error, "end");
 }
 
 }  // namespace mode13::io

@@ -1,11 +1,12 @@
 #pragma once
 
-// PNG files of 8-bit indexed or RGB pixels, written through an AtomicFile.
+// PNG files of 8-bit indexed or RGB pixels, encoded in memory and written through an AtomicFile.
 
 #include <cstdint>
 #include <numeric>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace mode13::io {
 
@@ -28,6 +29,10 @@ static_assert(aspect_at_4_3(320, 200).x == 6 && aspect_at_4_3(320, 200).y == 5);
 static_assert(aspect_at_4_3(720, 400).x == 27 && aspect_at_4_3(720, 400).y == 20);
 
 // An 8-bit indexed PNG; `palette` holds 256 entries of 8-bit red, green, blue.
+std::vector<std::uint8_t> png_indexed_bytes(int width, int height,
+                                            std::span<const std::uint8_t> pixels,
+                                            std::span<const std::uint8_t, 768> palette,
+                                            PixelAspect aspect = kNoAspect);
 void write_png_indexed(const std::string& path, int width, int height,
                        std::span<const std::uint8_t> pixels,
                        std::span<const std::uint8_t, 768> palette, PixelAspect aspect = kNoAspect);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <stdexcept>
 
 namespace mode13::io {
@@ -44,8 +45,12 @@ std::array<std::uint8_t, kHeaderSize> header(int sample_rate, std::uint32_t data
 
 }  // namespace
 
+// The sizes that a header written before its samples gives: as many as a WAV can hold, which
+// readers of a stream take for "until the stream ends".
+constexpr std::uint32_t kUnknownDataBytes = 0xFFFFFFFF - 36;
+
 WavWriter::WavWriter(std::FILE* file, int sample_rate) : file_(file) {
-  const auto h = header(sample_rate, 0);
+  const auto h = header(sample_rate, kUnknownDataBytes);
   std::fwrite(h.data(), 1, h.size(), file_);
 }
 
@@ -72,6 +77,8 @@ void WavWriter::finish() {
       throw std::runtime_error("cannot seek back to the WAV header");
     std::fwrite(size.data(), 1, size.size(), file_);
   };
+  // A pipe keeps the header's sizes for a stream; its reader takes the samples to the end.
+  if (std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_CUR) != 0 && errno == ESPIPE) return;
   patch(4, 36 + data_bytes);
   patch(40, data_bytes);
   std::fseek(file_, 0, SEEK_END);

@@ -1,7 +1,8 @@
 #pragma once
 
 // A 16-bit mono PCM WAV file, written as the samples come: the 44-byte RIFF header, then the
-// samples little-endian; finish() fills in the header's sizes.
+// samples little-endian; finish() fills in the header's sizes. On a pipe, which cannot go back to
+// the header, the sizes stay the largest a WAV can give, as streaming readers expect.
 
 #include <cstdint>
 #include <cstdio>
@@ -15,13 +16,14 @@ class WavWriter {
   // A WAV's sizes are 32 bits: at most this many samples fit (12.4 hours at 48 kHz).
   static constexpr std::uint64_t kMaxSamples = (0xFFFFFFFFull - 36) / 2;
 
-  // Writes the header at the stream's start. The stream must be a seekable file.
+  // Writes the header at the stream's start: a seekable file, or a pipe.
   WavWriter(std::FILE* file, int sample_rate);
 
   // Samples past kMaxSamples are dropped; truncated() then says so.
   void append(std::span<const std::int16_t> samples);
 
-  // Writes the sizes into the header; throws std::runtime_error if the stream cannot seek.
+  // Writes the sizes into the header (not on a pipe); throws std::runtime_error if a file cannot
+  // seek.
   void finish();
 
   std::uint64_t samples_written() const { return samples_; }

@@ -1,6 +1,8 @@
 #pragma once
 
-// Reading a file whole into memory.
+// Reading a file whole into memory: only regular files (or symbolic links to one), and only up to
+// a size that the caller names, so that a device, a FIFO or a mistaken name of a huge file never
+// blocks or fills the memory.
 
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +12,32 @@
 
 namespace mode13::io {
 
-// Every byte of the file at `path`; nullopt when it cannot be opened or read, with `why` saying
-// which ("cannot open: " and the system's reason, or "cannot read").
+// What read_whole_file says when nothing stands at the path.
+inline constexpr const char* kNoSuchFile = "no such file";
+
+// The size limit of read_whole_file without one: far beyond any file the tools read.
+inline constexpr std::uintmax_t kMaxWholeFileBytes = std::uintmax_t{1} << 30;
+
+// Every byte of the regular file at `path`, or nullopt with `why` saying in a few words why not:
+// "no such file", "is a folder, not a file", "is not a regular file (a FIFO)", "is N bytes long,
+// more than M", "cannot read: ..." and the like. A file that grows beyond `max_bytes` while it is
+// read is refused as well.
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path,
+                                                         std::uintmax_t max_bytes,
                                                          std::string& why);
+
+inline std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path,
+                                                                std::string& why) {
+  return read_whole_file(path, kMaxWholeFileBytes, why);
+}
+
+// What the system's error `error` (an errno value) means for a file, in a few words: "no such
+// file", "permission denied", "its symbolic links go round in a loop", ... or the system's own
+// text for the rare ones.
+std::string file_error_text(int error);
+
+// What kind of thing a file that is not a regular file is, from its stat mode: "a folder",
+// "a FIFO", "a device", "a socket".
+std::string special_file_kind(unsigned mode);
 
 }  // namespace mode13::io

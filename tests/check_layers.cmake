@@ -51,7 +51,7 @@ layer(tools/fontconv     other  io content authoring)
 layer(tools/gen-picture  other  content content/artwork)
 layer(tools/gen-tour     other  io content content/artwork authoring)
 layer(tools/gen-midi-tune other  io content authoring)
-layer(fuzz               other  content music authoring)
+layer(fuzz               other  io content content/builtin machine machine/pc music scroller effects script show authoring)
 layer(bench              other  io content content/builtin machine machine/pc music scroller effects script show host/headless tools/common tools/dos-player tests)
 layer(tests              other  ALL)
 

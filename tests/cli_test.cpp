@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "content/builtin/builtin_image.hpp"
@@ -175,6 +178,12 @@ TEST(Cli, BadArgumentsEndBeforeAnythingRuns) {
   wrong_version[8] = 7;
   testing::write_file(dir / "v7.show", wrong_version);
   testing::write_file(dir / "file", "");
+  // Things that stand where a file is expected: a FIFO (reading it would wait for a writer), a
+  // symbolic link that leads round to itself, a file larger than any intro (sparse, so cheap).
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "loop", dir / "loop");
+  testing::write_file(dir / "huge", "");
+  std::filesystem::resize_file(dir / "huge", (std::uintmax_t{64} << 20) + 1);
   const std::string out = dir / "out";
   struct Case {
     std::vector<std::string> args;
@@ -184,7 +193,11 @@ TEST(Cli, BadArgumentsEndBeforeAnythingRuns) {
       {{}, "no SOURCE"},
       {{"builtin", "--frobnicate"}, "unknown option --frobnicate"},
       {{"builtin", "other"}, "more than one SOURCE"},
-      {{dir / "missing.show"}, "missing.show: cannot open"},
+      {{dir / "missing.show"}, "missing.show: no such file"},
+      {{dir / "fifo"}, "fifo: is not a regular file (a FIFO)"},
+      {{"/dev/zero"}, "/dev/zero: is not a regular file (a device)"},
+      {{dir / "loop"}, "loop: its symbolic links go round in a loop"},
+      {{dir / "huge"}, "huge: is 67108865 bytes long, more than 67108864"},
       {{dir / "damaged.show"}, "damaged.show: neither a content image nor a built intro"},
       {{dir / "v7.show"}, "v7.show: unsupported format version 7"},
       {{"builtin", "--key-at-frame", "0"}, "not a frame number"},
@@ -198,7 +211,18 @@ TEST(Cli, BadArgumentsEndBeforeAnythingRuns) {
       {{"builtin", "--dump-frames", "1", "--png-dir", dir / "file/sub"}, "cannot create"},
       {{"builtin", "--dump-frames", "1", "--png-dir", out, "--trace", dir / "no/such/t"},
        "does not exist or is not writable"},
-      {{"builtin", "--text-screen", dir / "none.txt"}, "none.txt: cannot open"},
+      {{"builtin", "--text-screen", dir / "none.txt"}, "none.txt: no such file"},
+      {{"builtin", "--text-screen", "/dev/zero"}, "/dev/zero: is not a regular file"},
+      // Outputs never replace what is not a regular file; "-" is standard output.
+      {{"builtin", "--trace", "/dev/null"}, "--trace /dev/null: is a device, not a regular file"},
+      {{"builtin", "--wav", dir / "fifo"}, "fifo: is a FIFO, not a regular file"},
+      {{"builtin", "--wav", dir / "loop"}, "loop: is a symbolic link that cannot be followed"},
+      {{"builtin", "--trace", "-", "--wav", "-"}, "standard output takes only one of them"},
+      // Frames after the stop time would repeat its screen without end.
+      {{"builtin", "--dump-frames", "1-100000000", "--dump-dir", out},
+       "frame 100000000 comes after the stop time at 600 s, whose last frame is 42051"},
+      {{"builtin", "--stop-after-seconds", "2.5", "--dump-frames", "176", "--png-dir", out},
+       "frame 176 comes after the stop time at 2.5 s, whose last frame is 175"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -210,7 +234,14 @@ TEST(Cli, BadArgumentsEndBeforeAnythingRuns) {
     EXPECT_EQ(r.out, "");
   }
   EXPECT_EQ(testing::list_dir(dir.path()),
-            (std::vector<std::string>{"damaged.show", "file", "v7.show"}));
+            (std::vector<std::string>{"damaged.show", "fifo", "file", "huge", "loop", "v7.show"}));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  // Standard output takes an output only where nothing else uses it.
+  const ProcessResult r = mode13_run({"builtin", "--trace", "-"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("standard output (-) takes an output only with --headless"),
+            std::string::npos)
+      << r.err;
 }
 
 TEST(Cli, TheIntroCarriesItsShowAndMode13FindsIt) {

@@ -104,5 +104,44 @@ TEST(CliWav, TheOptionIsDescribedAndItsFolderChecked) {
   EXPECT_TRUE(testing::list_dir(dir.path()).empty());
 }
 
+// "-" sends the WAV or the trace to standard output: a file there gets the whole WAV, a pipe a
+// stream whose header gives the largest sizes (its reader reads to the end). The show's own
+// carriage return stays out of it; the trace holds it.
+TEST(CliWav, StandardOutputTakesTheWavOrTheTrace) {
+  TempDir dir;
+  const std::string show = write_two_note_show(dir);
+  const std::vector<std::string> args = {"run", show, "--headless", "--key-at-second", "2"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> all = args;
+    all.insert(all.end(), more.begin(), more.end());
+    return all;
+  };
+  ASSERT_EQ(
+      testing::run_process(kMode13, with({"--wav", dir / "a.wav", "--trace", dir / "t"})).status,
+      0);
+  const std::string wav = testing::read_file(dir / "a.wav");
+  const std::string trace = testing::read_file(dir / "t");
+
+  const testing::ProcessResult to_file = testing::run_process(kMode13, with({"--wav", "-"}));
+  ASSERT_EQ(to_file.status, 0) << to_file.err;
+  EXPECT_EQ(to_file.out, wav);
+
+  std::string command = kMode13;
+  for (const std::string& a : with({"--wav", "-"})) command += " '" + a + "'";
+  command += " | cat > '" + dir / "piped.wav" + "'";
+  ASSERT_EQ(testing::run_tool({"sh", "-c", command}).status, 0);
+  std::string piped = testing::read_file(dir / "piped.wav");
+  ASSERT_EQ(piped.size(), wav.size());
+  EXPECT_EQ(piped.substr(4, 4), std::string("\xFF\xFF\xFF\xFF", 4));
+  EXPECT_EQ(piped.substr(40, 4), std::string("\xDB\xFF\xFF\xFF", 4));
+  EXPECT_EQ(piped.substr(44), wav.substr(44));
+  EXPECT_EQ(piped.substr(8, 32), wav.substr(8, 32));
+
+  const testing::ProcessResult traced = testing::run_process(kMode13, with({"--trace", "-"}));
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  EXPECT_EQ(traced.out, trace);
+  EXPECT_NE(trace.find("\"ev\":\"stdout\",\"byte\":13}"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace mode13

@@ -96,9 +96,11 @@ void FfmpegPipe::finish() {
   int status = 0;
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
+  // ffmpeg runs with -loglevel error: whatever it says is an error, even when it ends with status
+  // 0 (as it does when its output meets a full disk).
   std::ifstream log(log_path_);
   std::string said{std::istreambuf_iterator<char>(log), {}};
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && said.empty()) return;
   while (!said.empty() && (said.back() == '\n' || said.back() == '\r')) said.pop_back();
   if (const auto nl = said.rfind('\n'); nl != std::string::npos) said = said.substr(nl + 1);
   std::string message = "ffmpeg failed";

@@ -31,7 +31,8 @@ class FfmpegPipe {
   // Throws std::runtime_error when ffmpeg no longer takes input.
   void write(std::span<const std::uint8_t> bytes);
 
-  // Ends the input and waits; throws std::runtime_error (with what ffmpeg said) on failure.
+  // Ends the input and waits; throws std::runtime_error (with what ffmpeg said) when ffmpeg fails
+  // or says anything at all (it is started to say errors only).
   void finish();
 
   // True when an ffmpeg program can be started.

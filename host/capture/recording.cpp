@@ -189,18 +189,30 @@ void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSigna
   capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
     ffmpeg.write(video.frame(screen, frame));
   });
-  ffmpeg.finish();
+  try {
+    ffmpeg.finish();
+  } catch (const std::runtime_error& e) {
+    // ffmpeg names the file it wrote, which is the temporary one.
+    std::string said = e.what();
+    if (const auto at = said.find(out.temp_path()); at != std::string::npos)
+      said.replace(at, out.temp_path().size(), o.out_path);
+    throw std::runtime_error(o.out_path + ": " + said);
+  }
   out.commit();
 }
 
 void record_gif(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
   io::AtomicFile out(o.out_path);
   const Survey s = survey(content, o, 0, signals, nullptr);
-  GifRecorder gif(out.stream(), GifCanvas::for_recording(s.has_text, o.scale));
-  capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
-    gif.take_refresh(frame, screen);
-  });
-  gif.finish(pc::retrace_start_ns(s.last_frame));
+  try {
+    GifRecorder gif(out.stream(), GifCanvas::for_recording(s.has_text, o.scale));
+    capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
+      gif.take_refresh(frame, screen);
+    });
+    gif.finish(pc::retrace_start_ns(s.last_frame));
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(o.out_path + ": " + e.what());
+  }
   out.commit();
 }
 

@@ -7,6 +7,7 @@
 #include "host/output/speaker_recording.hpp"
 #include "host/output/trace_writer.hpp"
 #include "io/atomic_file.hpp"
+#include "io/output_file.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "show/show_entry.hpp"
 
@@ -15,11 +16,11 @@ namespace mode13::host {
 namespace {
 
 // Takes the listed refreshes as files and the sound up to each refresh, and passes the show's
-// standard output through.
+// standard output through, unless an output has taken standard output for itself.
 class HeadlessHost final : public pc::PcHost {
  public:
-  HeadlessHost(const HeadlessOutputs& outputs, SpeakerRecording* sound)
-      : outputs_(outputs), sound_(sound) {}
+  HeadlessHost(const HeadlessOutputs& outputs, SpeakerRecording* sound, bool pass_output)
+      : outputs_(outputs), sound_(sound), pass_output_(pass_output) {}
 
   void attach(const pc::SoftwarePc* pc) { pc_ = pc; }
 
@@ -35,11 +36,14 @@ class HeadlessHost final : public pc::PcHost {
       write_frame_png(frame_file_name(outputs_.png_dir, frame, "png"), screen, frame);
   }
 
-  void standard_output(std::uint8_t byte) override { std::fputc(byte, stdout); }
+  void standard_output(std::uint8_t byte) override {
+    if (pass_output_) std::fputc(byte, stdout);
+  }
 
  private:
   const HeadlessOutputs& outputs_;
   SpeakerRecording* sound_;
+  bool pass_output_;
   const pc::SoftwarePc* pc_ = nullptr;
 };
 
@@ -52,7 +56,9 @@ int run_headless(Show& show, const SessionOptions& session_options,
   Session session(limited);
   std::unique_ptr<SpeakerRecording> sound;
   if (!outputs.wav_path.empty()) sound = std::make_unique<SpeakerRecording>(outputs.wav_path);
-  HeadlessHost host(outputs, sound.get());
+  const bool output_taken = io::names_standard_output(session_options.trace_path) ||
+                            io::names_standard_output(outputs.wav_path);
+  HeadlessHost host(outputs, sound.get(), !output_taken);
   pc::SoftwarePc pc(&host, session.trace());
   host.attach(&pc);
   session.set_up(pc);

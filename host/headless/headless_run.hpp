@@ -23,13 +23,14 @@ struct HeadlessOutputs {
   FrameList dump_frames;
   std::string dump_dir;  // empty: no .bin dumps
   std::string png_dir;   // empty: no PNGs
-  std::string wav_path;  // empty: no sound file
+  std::string wav_path;  // empty: no sound file; "-": standard output
 };
 
 // Plays `show` (content loaded, working state fresh) to its end, stopping it at the session's
 // time limit (kHeadlessTimeLimit when it gives none). Returns the show's exit code, or
 // kStoppedStatus when it was still running at the stop time. Output files are complete when they
-// appear; throws std::runtime_error if one cannot be written.
+// appear; throws std::runtime_error if one cannot be written. When the trace or the WAV goes to
+// standard output ("-"), the show's own standard output is not passed on (the trace holds it).
 int run_headless(Show& show, const SessionOptions& session, const HeadlessOutputs& outputs);
 
 }  // namespace mode13::host

@@ -1,11 +1,9 @@
 #include "host/output/speaker_recording.hpp"
 
-#include <utility>
-
 namespace mode13::host {
 
-SpeakerRecording::SpeakerRecording(std::string path)
-    : file_(std::move(path)), wav_(file_.stream(), pc::SpeakerSynth::kSampleRate) {}
+SpeakerRecording::SpeakerRecording(const std::string& path)
+    : file_(path), wav_(file_.stream(), pc::SpeakerSynth::kSampleRate) {}
 
 void SpeakerRecording::take(const pc::PitSpeaker& speaker, pc::Nanos t) {
   if (!committed_) track_.take(speaker, t);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "host/output/speaker_track.hpp"
-#include "io/atomic_file.hpp"
+#include "io/output_file.hpp"
 #include "io/wav_writer.hpp"
 #include "machine/pc/pit_speaker.hpp"
 #include "machine/pc/timing.hpp"
@@ -16,7 +16,8 @@ namespace mode13::host {
 
 class SpeakerRecording {
  public:
-  explicit SpeakerRecording(std::string path);  // throws std::runtime_error naming the path
+  // "-" writes the WAV to standard output as a stream. Throws std::runtime_error naming the path.
+  explicit SpeakerRecording(const std::string& path);
 
   // Adds the samples of show time up to `t`; nothing once the recording is committed.
   void take(const pc::PitSpeaker& speaker, pc::Nanos t);
@@ -29,7 +30,7 @@ class SpeakerRecording {
   bool truncated() const { return wav_.truncated(); }
 
  private:
-  io::AtomicFile file_;
+  io::OutputFile file_;
   io::WavWriter wav_;
   SpeakerTrack track_{wav_};
   bool committed_ = false;

@@ -8,8 +8,9 @@ namespace mode13::host {
 
 Session::Session(const SessionOptions& options) : options_(options) {
   if (options.trace_path.empty()) return;
-  trace_file_ = std::make_unique<io::AtomicFile>(options.trace_path);
-  std::setvbuf(trace_file_->stream(), nullptr, _IOFBF, 1 << 16);
+  trace_file_ = std::make_unique<io::OutputFile>(options.trace_path);
+  if (!trace_file_->is_standard_output())
+    std::setvbuf(trace_file_->stream(), nullptr, _IOFBF, 1 << 16);
   trace_ = std::make_unique<TraceWriter>(trace_file_->stream());
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "host/output/trace_writer.hpp"
-#include "io/atomic_file.hpp"
+#include "io/output_file.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/vga_state.hpp"
@@ -21,7 +21,7 @@ struct SessionOptions {
   std::vector<pc::Nanos> key_times;  // a Space keystroke enters the buffer at each
   std::optional<pc::Nanos> stop_after;
   std::optional<pc::TextScreen> text_screen;  // the DOS prompt of the software PC otherwise
-  std::string trace_path;                     // empty: no trace
+  std::string trace_path;                     // empty: no trace; "-": standard output
 };
 
 // Exit status of a run stopped at its time limit.
@@ -48,7 +48,7 @@ class Session {
 
  private:
   const SessionOptions& options_;
-  std::unique_ptr<io::AtomicFile> trace_file_;
+  std::unique_ptr<io::OutputFile> trace_file_;
   std::unique_ptr<TraceWriter> trace_;
 };
 

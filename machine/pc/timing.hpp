@@ -54,6 +54,8 @@ constexpr std::uint64_t last_retrace_by(Nanos t) {
   while (retrace_start_ns(k + 1) <= t) ++k;
   return k;
 }
+static_assert(last_retrace_by(retrace_start_ns(42052)) == 42052);
+static_assert(last_retrace_by(retrace_start_ns(42052) - 1) == 42051);
 
 // The timer's input clock is 1193180 Hz; channel 0 divides it by 65536, so BIOS tick k comes at
 // k x 65536 / 1193180 s (18.2065 Hz).

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -286,23 +287,31 @@ TEST(FolderCli, OutputsAreWrittenOnlyWhereTheyAreAsked) {
   testing::write_file(dir / "full/keep", "mine");
   testing::write_file(dir / "file", "x");
   fs::create_directories(dir / "empty");
+  // An output place or a SOURCE that cannot be used gives status 2, found before anything is
+  // written; a folder whose files have errors gives 1.
   struct Case {
     std::vector<std::string> args;
+    int status;
     const char* message;
   };
   const Case cases[] = {
-      {{"new", dir / "full"}, "exists and is not empty"},
-      {{"new", dir / "file"}, "exists and is not a folder"},
-      {{"new", dir / "no/such/place"}, "does not exist"},
-      {{"unpack", "builtin", "-o", dir / "full"}, "exists and is not empty"},
-      {{"build", "builtin", "-o", dir / "full"}, "is a folder"},
-      {{"build", dir / "nothing-here", "-o", dir / "x"}, "cannot open"},
-      {{"check", dir / "empty"}, "no show.toml"},
+      {{"new", dir / "full"}, 2, "exists and is not empty"},
+      {{"new", dir / "file"}, 2, "exists and is not a folder"},
+      {{"new", dir / "no/such/place"}, 2, "does not exist"},
+      {{"unpack", "builtin", "-o", dir / "full"}, 2, "exists and is not empty"},
+      {{"build", "builtin", "-o", dir / "full"}, 2, "is a folder"},
+      {{"build", "builtin", "-o", "/dev/null"}, 2, "/dev/null: is a device, not a regular file"},
+      {{"build", dir / "nothing-here", "-o", dir / "x"}, 2, "nothing-here: no such file"},
+      {{"unpack", "/dev/zero", "-o", dir / "x"}, 2, "/dev/zero: is not a regular file"},
+      {{"check", dir / "empty"}, 1, "no show.toml"},
   };
   for (const Case& c : cases) {
     const ProcessResult r = mode13(c.args);
-    EXPECT_EQ(r.status, 1) << c.message << "\n" << r.err;
+    EXPECT_EQ(r.status, c.status) << c.message << "\n" << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    if (c.args[0] != "check") {
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
   }
   EXPECT_EQ(testing::list_dir(dir.path()), (std::vector<std::string>{"empty", "file", "full"}));
   EXPECT_EQ(testing::list_dir(dir / "full"), std::vector<std::string>{"keep"});
@@ -312,7 +321,7 @@ TEST(FolderCli, OutputsAreWrittenOnlyWhereTheyAreAsked) {
   EXPECT_EQ(mode13({"new", dir / "empty"}).status, 0);
   EXPECT_EQ(testing::list_dir(dir / "empty").size(), 4u);
   fs::create_directory_symlink(dir / "full", dir / "link");
-  EXPECT_EQ(mode13({"unpack", "builtin", "-o", dir / "link"}).status, 1);
+  EXPECT_EQ(mode13({"unpack", "builtin", "-o", dir / "link"}).status, 2);
   EXPECT_EQ(testing::list_dir(dir / "full"), std::vector<std::string>{"keep"});
 
   // Bad arguments give status 2.

@@ -198,5 +198,21 @@ TEST(Mml, TheSongAreaHolds2491Records) {
   EXPECT_EQ(diagnostics.all()[0].place.column, 8 + 2491);
 }
 
+// A file that is no MML at all gives as many errors as a file's errors are listed, and one line
+// saying that more follow; the rest is not read.
+TEST(Mml, AFileThatIsNoMmlStopsAfterTheListedErrors) {
+  for (const std::string& junk :
+       {std::string(1 << 16, '\xFF'), std::string(1 << 16, 'Z'), std::string(1 << 16, '\x01')}) {
+    Diagnostics diagnostics;
+    Song song{};
+    EXPECT_FALSE(song_from_mml(junk, "tune.mml", song, diagnostics));
+    ASSERT_EQ(diagnostics.all().size(), static_cast<std::size_t>(kMostListedPerFile) + 1);
+    EXPECT_EQ(diagnostics.error_count(), kMostListedPerFile + 1);
+    EXPECT_EQ(diagnostics.all().back().message,
+              "more errors follow in this file; only the first 50 are listed");
+    EXPECT_EQ(diagnostics.all().back().place.column, kMostListedPerFile + 1);
+  }
+}
+
 }  // namespace
 }  // namespace mode13::authoring

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <memory>
 #include <string>
@@ -114,6 +115,96 @@ TEST(PcxFile, EightBitPcxPicturesAreRead) {
   EXPECT_EQ(r.picture->picture.palette[3 * 128 + 1], 63);
 }
 
+TEST(PictureFile, InterlacedPngsGiveTheSamePicture) {
+  std::vector<Rgb8> palette(16);
+  for (int i = 0; i < 16; ++i) palette[i] = {static_cast<std::uint8_t>(i * 16), 0, 255};
+  const auto indices = diagonal_indices(16);
+  std::vector<std::uint8_t> rgb(kPixelCount * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i / 3 % 7 * 40);
+  for (const bool indexed : {true, false}) {
+    const Result plain = indexed
+                             ? read(png_file(kW, kH, PNG_COLOR_TYPE_PALETTE, 4, indices, palette))
+                             : read(png_file(kW, kH, PNG_COLOR_TYPE_RGB, 8, rgb));
+    const Result interlaced =
+        indexed ? read(png_file(kW, kH, PNG_COLOR_TYPE_PALETTE, 4, indices, palette, true))
+                : read(png_file(kW, kH, PNG_COLOR_TYPE_RGB, 8, rgb, {}, true));
+    ASSERT_TRUE(plain.ok && interlaced.ok) << plain.message << interlaced.message;
+    EXPECT_EQ(plain.picture->picture.pixels, interlaced.picture->picture.pixels) << indexed;
+    EXPECT_EQ(plain.picture->picture.palette, interlaced.picture->picture.palette) << indexed;
+  }
+}
+
+// The PNG's chunks around a compressed stream `idat`, the palette of `grey`.
+std::string png_around(const std::string& idat_1, const std::string& idat_2 = {},
+                       const std::string& ancillary = {}) {
+  const std::string ihdr("\0\0\x01\x40\0\0\0\xC8\x08\x03\0\0\0", 13);  // 320x200, 8-bit indices
+  std::string png = testing::png_signature() + testing::png_chunk("IHDR", ihdr) + ancillary +
+                    testing::png_chunk("PLTE", std::string(6, '\x40')) +
+                    testing::png_chunk("IDAT", idat_1);
+  if (!idat_2.empty()) png += idat_2;
+  return png + testing::png_chunk("IEND", "");
+}
+
+// Deflates `bytes` into `stream` and flushes, so that the output so far stands on its own.
+std::string deflated(z_stream& stream, const std::string& bytes, int flush) {
+  std::string out(bytes.size() + 1024, '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  stream.avail_in = static_cast<uInt>(bytes.size());
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  EXPECT_NE(deflate(&stream, flush), Z_STREAM_ERROR);
+  out.resize(out.size() - stream.avail_out);
+  return out;
+}
+
+TEST(PictureFile, ReadingStopsOnceThePictureHasItsRows) {
+  // The 200 rows (filter byte 0, then the indices), and after them a stream that would inflate to
+  // a gigabyte of zeros, in a second IDAT chunk whose check value is wrong: a reader that went on
+  // past the rows would spend seconds and then fail.
+  std::string rows;
+  const auto indices = diagonal_indices(2);
+  for (int y = 0; y < kH; ++y)
+    rows.append(1, '\0').append(reinterpret_cast<const char*>(&indices[y * kW]), kW);
+  z_stream stream{};
+  ASSERT_EQ(deflateInit(&stream, 9), Z_OK);
+  const std::string head = deflated(stream, rows, Z_FULL_FLUSH);
+  const std::string megabyte = deflated(stream, std::string(1 << 20, '\0'), Z_FULL_FLUSH);
+  deflateEnd(&stream);
+  std::string gigabyte;
+  for (int i = 0; i < 1024; ++i) gigabyte += megabyte;
+  std::string tail = testing::png_chunk("IDAT", gigabyte);
+  tail.back() ^= 1;
+  const Result r = read(png_around(head, tail));
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_TRUE(std::equal(indices.begin(), indices.end(), r.picture->picture.pixels.begin()));
+  EXPECT_EQ(r.picture->picture.palette[0], 16);
+}
+
+TEST(PictureFile, AncillaryChunksAreSkippedUnread) {
+  std::string rows;
+  for (int y = 0; y < kH; ++y) rows.append(1, '\0').append(kW, '\x01');
+  z_stream stream{};
+  ASSERT_EQ(deflateInit(&stream, 9), Z_OK);
+  const std::string idat = deflated(stream, rows, Z_FINISH);
+  deflateEnd(&stream);
+  // Text of a megabyte, a colour profile and a suggested palette that are not even well formed:
+  // the picture needs none of them.
+  const std::string ancillary =
+      testing::png_chunk("tEXt", "Comment\0" + std::string(1 << 20, 'x')) +
+      testing::png_chunk("iCCP", "broken") + testing::png_chunk("sPLT", "x") +
+      testing::png_chunk("zTXt", "y");
+  const Result r = read(png_around(idat, {}, ancillary));
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.picture->picture.pixels[kPixelCount - 1], 1);
+  // A chunk that declares 2^31 - 1 bytes in a file of a few dozen is the file cut short.
+  std::string huge = png_around(idat, {}, testing::png_chunk("zTXt", "z"));
+  const auto at = huge.find("zTXt") - 4;
+  huge = huge.substr(0, at) + std::string("\x7F\xFF\xFF\xFF", 4) + "zTXt" + "k\0\0";
+  const Result cut = read(huge);
+  EXPECT_FALSE(cut.ok);
+  EXPECT_NE(cut.message.find("truncated: the file ends after"), std::string::npos) << cut.message;
+}
+
 // Every malformed picture ends in one error naming what is wrong.
 TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
   const std::vector<Rgb8> grey = {{0, 0, 0}, {255, 255, 255}};
@@ -162,6 +253,14 @@ TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
       {pcx_cut, "truncated: the pixel data ends in row"},
       {testing::pcx_file(std::vector<std::uint8_t>(200 * 100), {}, 200, 100), "is 200x100 pixels"},
   };
+  // Fewer bytes than a PNG signature, given to the PNG reader itself.
+  for (std::size_t n = 0; n < 8; ++n) {
+    PictureFile picture;
+    Diagnostics diagnostics;
+    EXPECT_FALSE(read_png_picture({reinterpret_cast<const std::uint8_t*>(good.data()), n}, "p",
+                                  picture, diagnostics));
+    EXPECT_EQ(diagnostics.error_count(), 1) << n;
+  }
   for (const Case& c : cases) {
     const Result r = read(c.bytes);
     EXPECT_FALSE(r.ok) << c.message;

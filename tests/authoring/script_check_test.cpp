@@ -157,6 +157,11 @@ TEST(ScriptCheck, EveryPitfallIsReportedInTheShowsTermsAtItsPlace) {
          "part of parameter 1 of Tc"},
         {E, 1, 12, "the show never reaches an end marker"}}},
       {"Hi[END]more\n", {{W, 1, 8, "the text after the end marker [END] is never shown"}}},
+      // A lone "[" at the end pairs with the marker's own.
+      {"Hello [\n",
+       {{E, 1, 7,
+         "this \"[\" and the \"[\" of the end marker [END] added after the text make a \"[[\", "
+         "which shows a \"[\": the show never reaches an end marker"}}},
   };
   for (const PitfallCase& c : cases) {
     const auto all = check(c.script, c.toml);
@@ -210,6 +215,33 @@ TEST(ScriptCheck, TheShowsOwnSettingsDecideHowCommandsRead) {
                                 "and more are given"),
             std::string::npos)
       << listed(all);
+}
+
+// A script of nothing but mistakes lists as many as a file's errors are listed, each line cut
+// around its caret.
+TEST(ScriptCheck, AFloodOfMistakesIsListedOnlyInPart) {
+  std::string flood;
+  for (int i = 0; i < 3490; ++i) flood += "[Q";
+  TempDir dir;
+  testing::write_file(dir / "show.toml", "script = \"script.txt\"\n");
+  testing::write_file(dir / "script.txt", flood);
+  auto content = std::make_unique<ShowContent>();
+  Diagnostics diagnostics;
+  load_show_folder(dir.path(), *content, diagnostics);
+  const auto all = diagnostics.in_file_order();
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(kMostListedPerFile) + 1) << listed(all);
+  EXPECT_NE(
+      all.back().message.find("more errors follow in this file; only the first 50 are listed"),
+      std::string::npos);
+  std::string printed;
+  for (const Diagnostic& d : all) printed += diagnostics.with_caret(d);
+  EXPECT_LT(printed.size(), 40'000u);
+  // The 30th "[Q" stands at column 59: the line is shown as 100 characters with the caret at the
+  // 51st, and "..." where it is cut.
+  EXPECT_NE(diagnostics.with_caret(all[29]).find("\n  ..." + flood.substr(8, 100) + "...\n  " +
+                                                 std::string(3 + 50, ' ') + "^\n"),
+            std::string::npos)
+      << diagnostics.with_caret(all[29]);
 }
 
 // With allow_out_of_range the script's errors are warnings, so that the content as it stands

@@ -146,6 +146,13 @@ TEST(ScriptText, UnpackedTextGivesTheSameBytes) {
       "[END]",
       "[Tc,5][END]",
       "x [Tc,5] [Tf,1] y [Tc,5] [Tf,1] z" + std::string(80, 'w') + " [Tc,5] [Tf,1][END]",
+      // Commands alone on the line with blanks around them: the blanks stand on lines of their
+      // own, since a command-only line keeps none.
+      " [END]",
+      "   [END]",
+      "[END]  ",
+      " [Tc,1][END] ",
+      "  [Tc,1][Tf,2][END]   ",
   };
   for (const std::string& bytes : cases) {
     const std::vector<std::uint8_t> v(bytes.begin(), bytes.end());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -207,6 +208,60 @@ TEST(ShowFolder, MistakesAreReportedAtTheirPlace) {
   }
 }
 
+// What the TOML reader cannot take is refused before it reads the file, and nothing else: dots,
+// brackets and characters beyond ASCII in strings and comments are the reader's to read.
+TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
+  // A key's dots make tables (its last name is the value's); a header's names are all tables.
+  std::string deep_key = "a", deep_header = "[a", deep_array = "x = ";
+  for (int i = 0; i < 17; ++i) deep_key += ".a";
+  for (int i = 0; i < 16; ++i) deep_header += ".a";
+  deep_array += std::string(17, '[') + std::string(17, ']') + "\n";
+  struct Case {
+    std::string toml;
+    const char* where;
+    const char* message;
+  };
+  const Case refused[] = {
+      {deep_key + " = 1\n", "show.toml:1:34", "show.toml nests 17 levels deep here"},
+      {deep_header + "]\n", "show.toml:1:33", "show.toml nests 17 levels deep here"},
+      {deep_array, "show.toml:1:21", "show.toml nests 17 levels deep here"},
+      {"[cycling]\nslots = [{ a = [[[[[[[[[[[[[[1]]]]]]]]]]]]]] }]\n", "show.toml:2:29",
+       "nests 17 levels deep"},
+      {"a = \xC2\xA1\n", "show.toml:1:5", "a character beyond ASCII outside a string"},
+      {"caf\xC3\xA9 = 1\n", "show.toml:1:4", "a character beyond ASCII outside a string"},
+      {"a = 1 \xE2\x80\x83\n", "show.toml:1:7", "a character beyond ASCII outside a string"},
+      {"[\n", "show.toml:1:2", "a table header needs a name"},
+      {"[  # x\n", "show.toml:1:4", "a table header needs a name"},
+      {"[[=]]\n", "show.toml:1:3", "a table header needs a name"},
+      {"[[ [a]]\n", "show.toml:1:4", "a table header needs a name"},
+      {std::string("\n[\0\0\0\tts]", 9), "show.toml:2:2", "a table header needs a name"},
+      {"[cycling]\nslots = [{ counter = [[},\n", "show.toml:2:24", "a \"}\" inside an array"},
+  };
+  for (const Case& c : refused) {
+    const Loaded l = load(c.toml);
+    EXPECT_FALSE(l.ok) << c.toml;
+    ASSERT_EQ(l.diagnostics.error_count(), 1) << c.toml;
+    const std::string first = l.first();
+    EXPECT_NE(first.find(std::string("/") + c.where), std::string::npos) << c.toml << "\n" << first;
+    EXPECT_NE(first.find(c.message), std::string::npos) << c.toml << "\n" << first;
+  }
+  const std::string accepted[] = {
+      "closing_message = \"a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r [x] {y} # \xC3\xA9 \\\" [[\"\n",
+      "closing_message = 'a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r [[[[[[[[[[[[[[[[[['\n",
+      "closing_message = \"\"\"\n\xC3\xA9.[.].{.}.\"\".\"\"\"\"\n",
+      "closing_message = '''a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r.s '''''\n",
+      "# \xC3\xA9 [[[[[[[[[[[[[[[[[[[[ a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r\n[effects] # \xC3\xA9\n",
+      "[cycling]\nslots = [\n  { slot = 0, first = 1 }, # \xC3\xA9 [[[[\n  { slot = 1 },\n]\n",
+      "[\"effects\"]\n\"opening\" = 1\n'entry' = 2\n",
+      "[ effects ]\nopening = 1 # a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r\n",
+      "[[patch]]\noffset = 0\nbytes = \"00\"\n[[patch]]\noffset = 1\nbytes = \"01\"\n",
+  };
+  for (const std::string& toml : accepted) {
+    const Loaded l = load(toml);
+    EXPECT_TRUE(l.ok) << toml << "\n" << l.first();
+  }
+}
+
 TEST(ShowFolder, OutOfRangeValuesCanBeAllowed) {
   const Loaded l = load(
       "allow_out_of_range = true\n[effects]\nopening = 9\n[band]\ny = 190\n"
@@ -277,6 +332,36 @@ TEST(ShowFolder, FileProblemsNameTheFileAndItsPlace) {
     const std::string first = l.first();
     EXPECT_NE(first.find(c.where), std::string::npos) << first;
     EXPECT_NE(first.find(c.message), std::string::npos) << first;
+  }
+}
+
+// A file that cannot be read is an error at the place that names it, saying why in the folder's
+// terms; the other files and settings are read and reported all the same.
+TEST(ShowFolder, FilesThatCannotBeReadAreErrorsBesideTheOthers) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "loop", dir / "loop");
+  testing::write_file(dir / "show.toml",
+                      "picture = \"/proc/self/mem\"\nscript = \"loop\"\n[fonts]\n3 = \"fifo\"\n"
+                      "4 = \"none.psf\"\n[band]\nwidth = 1\n");
+  auto content = std::make_unique<ShowContent>();
+  Diagnostics diagnostics;
+  EXPECT_FALSE(load_show_folder(dir.path(), *content, diagnostics));
+  const auto all = diagnostics.in_file_order();
+  // Where each error stands, and what it says about the file.
+  const std::pair<const char*, const char*> expected[] = {
+      {"show.toml:1:11: error: ",
+       "/proc/self/mem: cannot read: the system reports an input/output"},
+      {"show.toml:2:10: error: ", "loop: its symbolic links go round in a loop"},
+      {"show.toml:4:5: error: ", "fifo: is not a regular file (a FIFO)"},
+      {"show.toml:5:5: error: ", "none.psf: no such file"},
+      {"show.toml:7:1: error: ", "unknown setting band.width"},
+  };
+  ASSERT_EQ(all.size(), std::size(expected));
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::string line = Diagnostics::one_line(all[i]);
+    EXPECT_NE(line.find(expected[i].first), std::string::npos) << line;
+    EXPECT_NE(line.find(expected[i].second), std::string::npos) << line;
   }
 }
 

@@ -223,12 +223,14 @@ TEST(Recording, FailuresLeaveNothingBehind) {
       << missing.err;
   EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
   // Bad arguments.
-  for (const auto& args :
-       std::vector<std::vector<std::string>>{{"builtin", "-o", dir / "x.avi"},
-                                             {"builtin"},
-                                             {"-o", dir / "x.gif"},
-                                             {"builtin", "-o", dir / "x.gif", "--scale", "0"},
-                                             {"builtin", "-o", dir / "no/x.gif"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"builtin", "-o", dir / "x.avi"},
+           {"builtin"},
+           {"-o", dir / "x.gif"},
+           {"builtin", "-o", dir / "x.gif", "--scale", "0"},
+           {"builtin", "-o", dir / "no/x.gif"},
+           // Frame 100000000 lies 16 days into the show.
+           {"builtin", "-o", dir / "x.png", "--frame", "100000000"}}) {
     const ProcessResult r = mode13_record(args);
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 
 #include "io/atomic_file.hpp"
@@ -47,6 +48,51 @@ TEST(AtomicFile, AFolderThatIsNotThereIsAnErrorNamingThePath) {
   }
 }
 
+TEST(AtomicFile, ReplacesOnlyRegularFilesAndWritesThroughALinkToOne) {
+  testing::TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder");
+  testing::write_file(dir / "target", "old");
+  std::filesystem::create_symlink(dir / "target", dir / "link");
+  std::filesystem::create_symlink(dir / "gone", dir / "dangling");
+  std::filesystem::create_symlink(dir / "fifo", dir / "to-fifo");
+  struct Case {
+    std::string path;
+    const char* problem;  // "" when the path can take the file
+  };
+  const Case cases[] = {
+      {dir / "new", ""},
+      {dir / "target", ""},
+      {dir / "link", ""},
+      {"/dev/null", "is a device, not a regular file; an output never replaces one"},
+      {dir / "fifo", "is a FIFO, not a regular file; an output never replaces one"},
+      {dir / "folder", "is a folder"},
+      {dir / "dangling", "is a symbolic link that leads to nothing"},
+      {dir / "to-fifo",
+       "is a symbolic link to a FIFO, not a regular file; an output never "
+       "replaces one"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(output_place_problem(c.path), c.problem) << c.path;
+    if (*c.problem == 0) continue;
+    try {
+      AtomicFile file(c.path);
+      FAIL() << c.path << " was taken";
+    } catch (const OutputPlaceError& e) {
+      EXPECT_EQ(std::string(e.what()), c.path + ": " + c.problem);
+    }
+  }
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
+
+  // Through the link the file it leads to is replaced; the link stays a link.
+  write_file_atomically(dir / "link", "new", 3);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  EXPECT_EQ(testing::read_file(dir / "target"), "new");
+  EXPECT_EQ(testing::list_dir(dir.path()),
+            (std::vector<std::string>{"dangling", "fifo", "folder", "link", "target", "to-fifo"}));
+}
+
 TEST(WholeFile, GivesEveryByteOrSaysWhyNot) {
   testing::TempDir dir;
   const std::string bytes("a\0b\xFF", 4);
@@ -56,8 +102,31 @@ TEST(WholeFile, GivesEveryByteOrSaysWhyNot) {
   ASSERT_TRUE(read);
   EXPECT_EQ(std::string(read->begin(), read->end()), bytes);
 
-  EXPECT_FALSE(read_whole_file(dir / "none", why));
-  EXPECT_EQ(why, "cannot open: No such file or directory");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "loop", dir / "loop");
+  struct Case {
+    std::string path;
+    std::uintmax_t limit;
+    const char* why;
+  };
+  const Case cases[] = {
+      {dir / "none", 100, "no such file"},
+      {dir / "f/x", 100, "no such file (a part of its path is not a folder)"},
+      {dir / "loop", 100, "its symbolic links go round in a loop"},
+      {dir.path(), 100, "is a folder, not a file"},
+      // Neither waits for a writer or reads without end.
+      {dir / "fifo", 100, "is not a regular file (a FIFO)"},
+      {"/dev/zero", 100, "is not a regular file (a device)"},
+      {dir / "f", 3, "is 4 bytes long, more than 3"},
+      // A regular file whose size says 0 and that holds more.
+      {"/proc/self/maps", 3, "is more than 3 bytes long"},
+      // A regular file that cannot be read.
+      {"/proc/self/mem", 100, "cannot read: the system reports an input/output error"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(read_whole_file(c.path, c.limit, why)) << c.path;
+    EXPECT_EQ(why, c.why) << c.path;
+  }
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ std::string be32(std::uint32_t v) {
 }  // namespace
 
 std::string png_file(int width, int height, int colour_type, int bit_depth,
-                     const std::vector<std::uint8_t>& samples, const std::vector<Rgb8>& palette) {
+                     const std::vector<std::uint8_t>& samples, const std::vector<Rgb8>& palette,
+                     bool interlaced) {
   const int channels = colour_type == PNG_COLOR_TYPE_RGB ? 3 : 1;
   const std::size_t row_samples = static_cast<std::size_t>(width) * channels;
   if (samples.size() != row_samples * height) throw std::logic_error("png_file: sample count");
@@ -42,8 +43,9 @@ std::string png_file(int width, int height, int colour_type, int bit_depth,
     throw std::runtime_error("png_file: libpng failed");
   }
   png_set_write_fn(png, &out, append_bytes, no_flush);
-  png_set_IHDR(png, info, width, height, bit_depth, colour_type, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, width, height, bit_depth, colour_type,
+               interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   if (!colours.empty()) png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
   png_write_info(png, info);
   if (bit_depth < 8) png_set_packing(png);

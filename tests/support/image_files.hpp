@@ -16,7 +16,7 @@ using Rgb8 = std::array<std::uint8_t, 3>;
 // red, green, blue per pixel for colour type 2), packed to `bit_depth` by libpng.
 std::string png_file(int width, int height, int colour_type, int bit_depth,
                      const std::vector<std::uint8_t>& samples,
-                     const std::vector<Rgb8>& palette = {});
+                     const std::vector<Rgb8>& palette = {}, bool interlaced = false);
 
 // The PNG signature, a chunk with its length and CRC, for crafted files.
 std::string png_signature();

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,9 +69,11 @@ ProcessResult run_and_wait(const std::string& program, const std::vector<std::st
   const std::string out_path = dir / "out", err_path = dir / "err";
   const pid_t pid = spawn(program, args, env, out_path, err_path, search_path);
   int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
+  struct rusage usage {};
+  wait4(pid, &wstatus, 0, &usage);
   ProcessResult result;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  result.peak_memory_kb = usage.ru_maxrss;
   result.out = read_file(out_path);
   result.err = read_file(err_path);
   return result;

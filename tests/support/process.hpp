@@ -13,6 +13,7 @@ struct ProcessResult {
   int status = -1;  // exit status, or -1 if the process did not exit normally
   std::string out;
   std::string err;
+  long peak_memory_kb = 0;  // the most memory it held at once (its largest resident set)
 };
 
 // Environment changes for a child: NAME=value sets, a bare NAME removes.

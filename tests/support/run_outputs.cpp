@@ -10,9 +10,15 @@
 
 namespace mode13::testing {
 
+const std::string kMode13Program = MODE13_BIN_DIR "/mode13";
+
+ProcessResult mode13(const std::vector<std::string>& args) {
+  return run_process(kMode13Program, args);
+}
+
 ProcessResult mode13_run(std::vector<std::string> args) {
   args.insert(args.begin(), "run");
-  return run_process(MODE13_BIN_DIR "/mode13", args);
+  return mode13(args);
 }
 
 std::uint64_t TraceLine::field(const std::string& name) const {

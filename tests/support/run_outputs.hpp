@@ -14,7 +14,9 @@
 
 namespace mode13::testing {
 
-// build/.../bin/mode13 run ARGS...
+// The path of build/.../bin/mode13, and a run of it: mode13 ARGS..., mode13 run ARGS...
+extern const std::string kMode13Program;
+ProcessResult mode13(const std::vector<std::string>& args);
 ProcessResult mode13_run(std::vector<std::string> args);
 
 // One trace line: {"t":N,"ev":"name"} with any number of ,"field":N before the closing brace.

@@ -37,4 +37,12 @@ std::optional<std::uint64_t> parse_seconds_ns(std::string_view text) {
   return seconds * 1'000'000'000 + nanos;
 }
 
+std::string seconds_text(std::uint64_t ns) {
+  std::string text = std::to_string(ns / 1'000'000'000);
+  std::string fraction = std::to_string(1'000'000'000 + ns % 1'000'000'000).substr(1);
+  while (!fraction.empty() && fraction.back() == '0') fraction.pop_back();
+  if (!fraction.empty()) text += "." + fraction;
+  return text;
+}
+
 }  // namespace mode13::tools

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "io/atomic_file.hpp"
+#include "io/output_file.hpp"
 #include "tools/common/arg_reader.hpp"
 
 namespace mode13::tools {
@@ -28,11 +30,15 @@ void check_output_dir(const std::string& dir, const char* option) {
                      " is not a writable folder)");
 }
 
-void check_output_file(const std::string& path, const char* option) {
+void check_output_file(const std::string& path, const char* option, bool stream) {
   namespace fs = std::filesystem;
+  if (stream && io::names_standard_output(path)) return;
   std::error_code ec;
   if (fs::is_directory(path, ec))
     throw UsageError(std::string(option) + " " + path + ": is a folder");
+  if (const std::string problem = io::output_place_problem(path); !problem.empty())
+    throw UsageError(std::string(option) + " " + path + ": " + problem +
+                     (stream ? "; give a file name, or - for standard output" : ""));
   const fs::path parent = fs::path(path).parent_path();
   const std::string dir = parent.empty() ? "." : parent.string();
   if (!fs::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) != 0)

@@ -45,7 +45,7 @@ void load_show_source(const std::string& source, ShowContent& content,
     return;
   }
   std::string why;
-  const auto bytes = io::read_whole_file(source, why);
+  const auto bytes = io::read_whole_file(source, kMaxSourceBytes, why);
   if (!bytes) throw SourceError(source + ": " + why);
   try {
     if (has_image_magic(*bytes)) {

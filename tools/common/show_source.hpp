@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,9 +22,13 @@ class ShowFolderError : public SourceError {
   using SourceError::SourceError;
 };
 
+// The largest SOURCE file that is read: a built intro is the player and its image, a few
+// megabytes even in a sanitizer build, so anything larger is not one.
+inline constexpr std::uintmax_t kMaxSourceBytes = std::uintmax_t{64} << 20;
+
 // Loads a show's content from SOURCE: `builtin`, a .show content image, a built intro (the image
 // is found inside the program), or a show folder. A folder's warnings are added to `warnings`,
-// one line each.
+// one line each. A SOURCE file must be a regular file of at most kMaxSourceBytes.
 void load_show_source(const std::string& source, ShowContent& content,
                       std::vector<std::string>* warnings = nullptr);
 

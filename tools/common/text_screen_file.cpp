@@ -12,7 +12,9 @@ namespace mode13::tools {
 
 pc::TextScreen read_text_screen_file(const std::string& path) {
   std::string why;
-  const auto bytes = io::read_whole_file(path, why);
+  // 25 lines of 80 characters take at most 8 KB of UTF-8; a larger file is not a text screen.
+  constexpr std::uintmax_t kMaxTextScreenBytes = 64 << 10;
+  const auto bytes = io::read_whole_file(path, kMaxTextScreenBytes, why);
   if (!bytes) throw std::runtime_error(path + ": " + why);
   const std::string text(bytes->begin(), bytes->end());
 

@@ -67,11 +67,7 @@ fs::path player_path(const char* name, const char* hint = "") {
 void write_intro(const std::string& out, const ContentImage& image, const char* player,
                  unsigned mode) {
   const std::vector<std::uint8_t> program = player_with_image(player_path(player), image);
-  io::AtomicFile file(out);
-  if (std::fwrite(program.data(), 1, program.size(), file.stream()) != program.size())
-    throw std::runtime_error(out + ": cannot write");
-  if (mode != 0) file.set_mode(mode);
-  file.commit();
+  io::write_file_atomically(out, program.data(), program.size(), mode);
 }
 
 const char* kOutputNames[] = {"a content image", "a standalone intro", "a DOS program",
@@ -90,7 +86,7 @@ int build(const CommandArgs& args) {
   for (const auto& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
   std::error_code ec;
   if (fs::is_directory(args.output, ec))
-    throw std::runtime_error(args.output + ": is a folder; give the name of the file to write");
+    throw io::OutputPlaceError(args.output + ": is a folder; give the name of the file to write");
   const ContentImage image = write_image(*content);
   switch (kind) {
     case Output::image:

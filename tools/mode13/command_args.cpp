@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "io/atomic_file.hpp"
 #include "tools/common/show_source.hpp"
 
 namespace mode13::tools {
@@ -48,6 +49,12 @@ int run_reporting_errors(const char* command, const char* usage,
     // Each line names its own file and place.
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
+  } catch (const SourceError& e) {
+    std::fprintf(stderr, "mode13 %s: %s\n", command, e.what());
+    return 2;
+  } catch (const io::OutputPlaceError& e) {
+    std::fprintf(stderr, "mode13 %s: %s\n", command, e.what());
+    return 2;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "mode13 %s: %s\n", command, e.what());
     return 1;

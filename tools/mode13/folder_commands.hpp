@@ -1,7 +1,8 @@
 #pragma once
 
 // The author's commands: new, check, build and unpack. Each returns the process's exit status:
-// 0 done, 1 an error in the input or the output, 2 bad arguments.
+// 0 done, 1 errors in a show folder's files or an output that failed while it was written, 2 when
+// the command cannot run as given (arguments, SOURCE, or the output's place).
 
 #include <string>
 #include <vector>

@@ -1,5 +1,6 @@
 // mode13: the author's and tester's tool.
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,9 @@ Commands:
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit (ulimit -f) then fails the write that crosses it, which the outputs report
+  // and clean up after, instead of ending the process with nothing said and files left behind.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
     std::fputs(kUsage, stderr);
     return argc < 2 ? 2 : 0;

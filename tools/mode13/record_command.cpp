@@ -1,11 +1,14 @@
 #include "tools/mode13/record_command.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
 #include "host/capture/ffmpeg_pipe.hpp"
 #include "host/capture/recording.hpp"
+#include "host/headless/headless_run.hpp"
 #include "tools/common/arg_reader.hpp"
+#include "tools/common/numbers.hpp"
 #include "tools/common/output_paths.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/common/text_screen_file.hpp"
@@ -80,6 +83,12 @@ int record_command(const std::vector<std::string>& args) {
                        ": the name must end in .mp4, .gif, .wav or .png");
     options.format = *format;
     if (options.seconds && *options.seconds == 0) throw UsageError("--seconds must be more than 0");
+    // A frame far beyond the show would have the recording play on for hours to reach it.
+    const pc::Nanos longest = std::max(options.seconds.value_or(0), host::kHeadlessTimeLimit);
+    if (options.frame && *options.frame > pc::last_retrace_by(longest))
+      throw UsageError("--frame " + std::to_string(*options.frame) + ": it comes after " +
+                       seconds_text(longest) + " s of show time, further than the recording " +
+                       "plays; a longer --seconds reaches it");
     check_output_file(options.out_path, "-o");
     load_show_source(source, *content);
     if (!text_screen.empty()) options.session.text_screen = read_text_screen_file(text_screen);

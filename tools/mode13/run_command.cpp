@@ -12,9 +12,11 @@
 #include "host/headless/headless_run.hpp"
 #include "host/terminal/terminal_run.hpp"
 #include "host/viewer/run_for_viewer.hpp"
+#include "io/output_file.hpp"
 #include "show/show.hpp"
 #include "tools/common/arg_reader.hpp"
 #include "tools/common/folder_watch.hpp"
+#include "tools/common/numbers.hpp"
 #include "tools/common/output_paths.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/common/text_screen_file.hpp"
@@ -41,22 +43,27 @@ Plays a show. SOURCE is a show folder, a .show content image, a built intro, or 
                            error while the last good show goes on
   --dump-frames LIST       (with --headless) frames to write, like 1-100,250,300-310; frame k
                            is what the monitor showed in the k-th refresh; frames after the
-                           show's exit show its final screen
+                           show's exit show its final screen; none may come after the stop
+                           time
   --dump-dir DIR           write DIR/frame-NNNNNN.bin for the listed frames: mode, blanking,
                            DAC, then frame buffer or text cells, font and cursor
   --png-dir DIR            write DIR/frame-NNNNNN.png for the listed frames, as a viewer saw them
   --trace FILE             write every machine event as JSON Lines with its time in ns
   --wav FILE               (with --headless) write the speaker's sound from the show's start
                            to its exit (or the stop time) as a 16-bit mono 48 kHz WAV file
+                           (FILE - with --headless: standard output, for one of --trace and
+                           --wav; the show's own standard output is then left out: the trace
+                           holds it)
   --help                   this text
 
 In a window, Alt+Enter or F11 switches fullscreen; after the show the window keeps its final
 screen until a key is pressed. Closing the window ends at once with status 0.
 
-Standard output carries only what the show writes. Exit status: the show's own (0), 2 for bad
-arguments, 3 when stopped at the time limit, 1 when a show folder has errors, an output cannot be
-written or there is nothing to play on, 128 + n when signal n (Ctrl+C in the terminal: 130) ended
-the run.
+Standard output carries only what the show writes. Exit status: the show's own (0); 2 when the
+command cannot run as given (a bad option or value, a SOURCE that cannot be read or is no show, an
+output that cannot go where it is asked), found before anything runs; 3 when stopped at the time
+limit; 1 when a show folder has errors, an output fails while it is written or there is nothing
+to play on; 128 + n when signal n (Ctrl+C in the terminal: 130) ended the run.
 )";
 
 namespace {
@@ -127,10 +134,25 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
     auto list = host::FrameList::parse(run.dump_list, error);
     if (!list) throw UsageError("--dump-frames " + run.dump_list + ": " + error);
     if (!any_dir) throw UsageError("--dump-frames needs --dump-dir or --png-dir");
+    // Frames after the stop time would all repeat its screen; a list that asks for them is a
+    // mistake, and one that reaches far would fill the disk.
+    const pc::Nanos stop = run.session.stop_after.value_or(host::kHeadlessTimeLimit);
+    const std::uint64_t last = pc::last_retrace_by(stop);
+    if (list->last() > last)
+      throw UsageError("--dump-frames " + run.dump_list + ": frame " +
+                       std::to_string(list->last()) + " comes after the stop time at " +
+                       seconds_text(stop) + " s, whose last frame is " + std::to_string(last) +
+                       "; --stop-after-seconds sets a later one");
     run.outputs.dump_frames = std::move(*list);
   } else if (any_dir) {
     throw UsageError("--dump-dir and --png-dir need --dump-frames");
   }
+  const bool trace_out = io::names_standard_output(run.session.trace_path);
+  const bool wav_out = io::names_standard_output(run.outputs.wav_path);
+  if ((trace_out || wav_out) && !run.headless)
+    throw UsageError("standard output (-) takes an output only with --headless");
+  if (trace_out && wav_out)
+    throw UsageError("--trace - and --wav -: standard output takes only one of them");
   return run;
 }
 
@@ -153,8 +175,8 @@ int run_command(const std::vector<std::string>& args) {
       run.session.text_screen = read_text_screen_file(run.text_screen_path);
     if (!run.outputs.dump_dir.empty()) check_output_dir(run.outputs.dump_dir, "--dump-dir");
     if (!run.outputs.png_dir.empty()) check_output_dir(run.outputs.png_dir, "--png-dir");
-    if (!run.session.trace_path.empty()) check_output_file(run.session.trace_path, "--trace");
-    if (!run.outputs.wav_path.empty()) check_output_file(run.outputs.wav_path, "--wav");
+    if (!run.session.trace_path.empty()) check_output_file(run.session.trace_path, "--trace", true);
+    if (!run.outputs.wav_path.empty()) check_output_file(run.outputs.wav_path, "--wav", true);
   } catch (const ShowFolderError& e) {
     std::fprintf(stderr, "%s\n", e.what());  // each line names its file and place
     return 1;

@@ -1,0 +1,96 @@
+// The inputs in tests/repros/, each of which once crashed mode13, made it misbehave or refused a
+// valid show, played as a user plays them: each now ends in a clear error or a correct result,
+// within bounded time, memory and output.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/process.hpp"
+#include "support/run_outputs.hpp"
+
+namespace mode13 {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::mode13;
+using testing::ProcessResult;
+using testing::TempDir;
+
+const std::string kRepros = MODE13_SOURCE_DIR "/tests/repros/";
+
+// No input may make mode13 hold more than this beyond what it holds for the built-in show.
+constexpr long kMostExtraMemoryKb = 64 << 10;
+// Nor write more than this about one file.
+constexpr std::size_t kMostMessageBytes = 32 << 10;
+
+struct FolderCase {
+  const char* repro;
+  const char* toml;  // show.toml; empty: the repro is show.toml
+  const char* name;  // the repro's name in the folder
+  const char* message;
+};
+
+TEST(Repros, BrokenFolderFilesEndInAClearErrorWithBoundedMemoryAndOutput) {
+  TempDir dir;
+  fs::create_directories(dir / "plain");
+  testing::write_file(dir / "plain/show.toml", "");
+  const ProcessResult plain = mode13({"check", dir / "plain"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+
+  const FolderCase cases[] = {
+      {"toml_deep_dotted_segv.toml", "", "show.toml",
+       "show.toml:1:34: error: show.toml nests 17 levels deep here; more than 16 are refused"},
+      {"toml_ub_unreachable.toml", "", "show.toml",
+       "show.toml:1:5: error: a character beyond ASCII outside a string or a comment"},
+      {"toml_assert.toml", "", "show.toml",
+       "show.toml:1:2: error: a table header needs a name: [name] or [[name]]"},
+      {"png_41B_ztxt.png", "picture = \"p.png\"\n", "p.png",
+       "p.png: error: truncated: the file ends after 41 bytes"},
+      {"png_fuzzer_oom_744B.png", "picture = \"p.png\"\n", "p.png",
+       "p.png: error: truncated: the file ends after 744 bytes"},
+      {"mml_64K_invalid_utf8.mml", "[tune]\nfile = \"t.mml\"\n", "t.mml",
+       "t.mml:1:51: error: more errors follow in this file; only the first 50 are listed"},
+      {"script_trailing_bracket.txt", "script = \"s.txt\"\n", "s.txt",
+       "s.txt:1:7: error: this \"[\" and the \"[\" of the end marker [END] added after the text "
+       "make a \"[[\""},
+  };
+  for (const FolderCase& c : cases) {
+    const std::string folder = dir / c.repro;
+    fs::create_directories(folder);
+    fs::copy_file(kRepros + c.repro, folder + "/" + c.name);
+    if (*c.toml) testing::write_file(folder + "/show.toml", c.toml);
+    // check lists the error with its line; build and run say it and stop, all with status 1.
+    const ProcessResult check = mode13({"check", folder});
+    EXPECT_EQ(check.status, 1) << c.repro << "\n" << check.err.substr(0, 2000);
+    EXPECT_NE(check.err.find(c.message), std::string::npos) << check.err.substr(0, 2000);
+    EXPECT_LT(check.err.size(), kMostMessageBytes) << c.repro;
+    EXPECT_LT(check.peak_memory_kb - plain.peak_memory_kb, kMostExtraMemoryKb) << c.repro;
+    const ProcessResult build = mode13({"build", folder, "-o", folder + ".show"});
+    EXPECT_EQ(build.status, 1) << c.repro << "\n" << build.err.substr(0, 2000);
+    EXPECT_LT(build.err.size(), kMostMessageBytes) << c.repro;
+    const ProcessResult run = mode13({"run", folder, "--headless"});
+    EXPECT_EQ(run.status, 1) << c.repro << "\n" << run.err.substr(0, 2000);
+  }
+  EXPECT_FALSE(fs::exists(dir / "toml_assert.toml.show"));
+}
+
+TEST(Repros, ImagesThatPlayUnpackToFoldersThatBuildThemAgain) {
+  TempDir dir;
+  for (const char* repro :
+       {"unpack_space_script.show", "unpack_no_end_marker.show", "unpack_font_selector.show"}) {
+    const std::string image = kRepros + repro, folder = dir / repro;
+    const ProcessResult run = mode13({"run", image, "--headless", "--key-at-second", "5"});
+    EXPECT_EQ(run.status, 0) << repro << "\n" << run.err;
+    const ProcessResult unpack = mode13({"unpack", image, "-o", folder});
+    ASSERT_EQ(unpack.status, 0) << repro << "\n" << unpack.err;
+    const ProcessResult build = mode13({"build", folder, "-o", folder + ".show"});
+    ASSERT_EQ(build.status, 0) << repro << "\n" << build.err;
+    EXPECT_EQ(testing::read_file(folder + ".show"), testing::read_file(image)) << repro;
+  }
+}
+
+}  // namespace
+}  // namespace mode13
