@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "content/content_image.hpp"
-#include "dos/dosbox.hpp"
+#include "machine/dos/dosbox.hpp"
 #include "tools/common/player_copy.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/dos-player/probe_files.hpp"

@@ -9,7 +9,7 @@
 // time.
 //
 // Usage: bench/web_page_cpu.js [BUILD_DIR] [SECONDS]   (after make test-release, which installs
-// the browser driver into BUILD_DIR/tests/web)
+// the browser driver into BUILD_DIR/tests/host/web)
 
 const { execFileSync, spawn } = require('node:child_process');
 const fs = require('node:fs');
@@ -21,7 +21,7 @@ const buildDir = path.resolve(process.argv[2] || 'build/release');
 const seconds = Number(process.argv[3] || 20);
 const sourceDir = path.resolve(__dirname, '..');
 const tourPage = path.join(sourceDir, 'docs', 'tour.html');
-const { chromium } = require(path.join(buildDir, 'tests', 'web', 'node_modules', 'playwright-core'));
+const { chromium } = require(path.join(buildDir, 'tests', 'host', 'web', 'node_modules', 'playwright-core'));
 
 const clockTicks = Number(execFileSync('getconf', ['CLK_TCK'], { encoding: 'utf8' }));
 

@@ -18,8 +18,8 @@ if(NOT MODE13_DOSBOX)
   return()
 endif()
 
-# DOSBox's wall clock, sped up (dos/dosbox.hpp).
-add_library(mode13-dosbox-clock MODULE dos/dosbox_clock.cpp)
+# DOSBox's wall clock, sped up (machine/dos/dosbox.hpp).
+add_library(mode13-dosbox-clock MODULE machine/dos/dosbox_clock.cpp)
 
 # Small DOS programs the tests run beside the player.
 set(fixtures_dir ${CMAKE_CURRENT_BINARY_DIR}/dos-fixtures)
@@ -30,8 +30,8 @@ foreach(name txtdump keyafter)
   add_custom_command(
     OUTPUT ${com}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${fixtures_dir}
-    COMMAND ${MODE13_DOS_NASM} -f bin -o ${com} ${CMAKE_CURRENT_SOURCE_DIR}/dos/fixtures/${name}.asm
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/dos/fixtures/${name}.asm
+    COMMAND ${MODE13_DOS_NASM} -f bin -o ${com} ${CMAKE_CURRENT_SOURCE_DIR}/machine/dos/fixtures/${name}.asm
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/machine/dos/fixtures/${name}.asm
     COMMENT "Assembling the DOS test program ${upper}.COM"
     VERBATIM)
   list(APPEND fixtures ${com})
@@ -39,7 +39,7 @@ endforeach()
 add_custom_target(mode13_dos_fixtures DEPENDS ${fixtures})
 
 # Running DOSBox, and the software PC's side of a comparison: for the tests and bench/dos_pace.
-add_library(mode13_dosbox_harness STATIC dos/dosbox.cpp dos/reference_run.cpp)
+add_library(mode13_dosbox_harness STATIC machine/dos/dosbox.cpp machine/dos/reference_run.cpp)
 target_compile_definitions(mode13_dosbox_harness PRIVATE
   MODE13_DOSBOX_CLOCK_LIB="$<TARGET_FILE:mode13-dosbox-clock>")
 target_link_libraries(mode13_dosbox_harness PUBLIC mode13_test_support mode13_host_headless)

@@ -1,4 +1,4 @@
-#include "dos/dosbox.hpp"
+#include "machine/dos/dosbox.hpp"
 
 #include <filesystem>
 #include <utility>

@@ -27,8 +27,8 @@
 
 #include "content/content_image.hpp"
 #include "content/message.hpp"
-#include "dos/dosbox.hpp"
-#include "dos/reference_run.hpp"
+#include "machine/dos/dosbox.hpp"
+#include "machine/dos/reference_run.hpp"
 #include "host/output/frame_files.hpp"
 #include "support/process.hpp"
 #include "support/run_outputs.hpp"

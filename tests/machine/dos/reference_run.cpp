@@ -1,4 +1,4 @@
-#include "dos/reference_run.hpp"
+#include "machine/dos/reference_run.hpp"
 
 #include <memory>
 #include <stdexcept>
