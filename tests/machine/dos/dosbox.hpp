@@ -8,9 +8,9 @@
 // The emulated PC runs at a fixed count of cycles per emulated millisecond: by default 60000, at
 // which the shows hold one frame per refresh in DOSBox (bench/dos_pace.cpp). DOSBox paces emulated
 // time by the wall clock through SDL_GetTicks; the tests load a small library into it (LD_PRELOAD,
-// tests/machine/dos/dosbox_clock.cpp) whose SDL_GetTicks runs several times faster, so the emulated PC
-// runs that much faster than real time while everything inside it (timer, retrace, CPU) keeps its
-// own emulated time, and a long show takes seconds.
+// tests/machine/dos/dosbox_clock.cpp) whose SDL_GetTicks runs several times faster, so the emulated
+// PC runs that much faster than real time while everything inside it (timer, retrace, CPU) keeps
+// its own emulated time, and a long show takes seconds.
 
 #include <string>
 #include <vector>

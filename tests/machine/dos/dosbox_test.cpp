@@ -27,9 +27,9 @@
 
 #include "content/content_image.hpp"
 #include "content/message.hpp"
+#include "host/output/frame_files.hpp"
 #include "machine/dos/dosbox.hpp"
 #include "machine/dos/reference_run.hpp"
-#include "host/output/frame_files.hpp"
 #include "support/process.hpp"
 #include "support/run_outputs.hpp"
 #include "tools/common/player_copy.hpp"
