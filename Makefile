@@ -1,4 +1,5 @@
-# Mode13: `make run` plays the built-in intro, `make test` builds and passes every test.
+# Mode13: `make run` builds and plays the tour, `make test` builds and passes every test,
+# `make install` puts mode13, intro and the players for DOS and the browser under PREFIX.
 # Each target first installs the Debian packages that are missing (scripts/install-deps).
 
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
@@ -8,8 +9,9 @@ CMAKE_BUILD = cmake --build --preset $(1) --parallel $(JOBS)
 FUZZ_SECONDS ?= 600
 FUZZ_PARALLEL ?= $(JOBS)
 FUZZ_TARGETS ?=
+PREFIX ?= $(HOME)/.local
 
-.PHONY: all deps run test test-release test-asan test-fuzz fuzz fuzz-build bench format clean
+.PHONY: all deps run install test test-release test-asan test-fuzz fuzz fuzz-build bench format clean
 
 all: deps
 	cmake --preset release
@@ -18,8 +20,14 @@ all: deps
 deps:
 	@scripts/install-deps
 
+# The tour: in a window where there is a display, else in the terminal.
 run: all
-	build/release/bin/intro
+	build/release/bin/mode13 run examples/tour
+
+install: all
+	cmake --install build/release --prefix "$(PREFIX)"
+	@case ":$$PATH:" in *":$(PREFIX)/bin:"*) ;; \
+	  *) echo "mode13 and intro are in $(PREFIX)/bin, which is not on PATH" >&2 ;; esac
 
 # The release build and the address+undefined-behaviour sanitizer build both run every test; then
 # every fuzz harness runs for a short while from the committed seeds and the repro inputs.
@@ -28,12 +36,12 @@ test: test-release test-asan test-fuzz
 test-release: deps
 	cmake --preset release
 	$(call CMAKE_BUILD,release)
-	ctest --preset release
+	ctest --preset release --parallel $(JOBS)
 
 test-asan: deps
 	cmake --preset asan
 	$(call CMAKE_BUILD,asan)
-	ctest --preset asan
+	ctest --preset asan --parallel $(JOBS)
 
 fuzz-build: deps
 	cmake --preset fuzz

@@ -31,7 +31,7 @@ Makes the show SOURCE (a show folder, a .show image, a built intro, or 'builtin'
   any other OUT         a standalone intro: a copy of the player with the show inside,
                         which plays exactly as 'mode13 run SOURCE' does
 Nothing is written when SOURCE has an error. The players are the programs 'intro' and
-'intro-dos.exe' and the page 'intro.html' beside mode13.
+'intro-dos.exe' and the page 'intro.html', beside mode13 or in ../share/mode13 from it.
 )";
 
 constexpr unsigned kProgramMode = 0755;
@@ -50,18 +50,19 @@ Output output_kind(const std::string& out) {
   return extension == ".exe" ? Output::dos_intro : Output::intro;
 }
 
-// The player that an output is copied from, in the folder of this program (`hint` says where
-// it comes from).
+// The player that an output is copied from: beside this program (in the build folder, and
+// `intro` where it is installed), else in ../share/mode13 (the other players where it is
+// installed). `hint` says where it comes from.
 fs::path player_path(const char* name, const char* hint = "") {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
   if (ec) throw std::runtime_error("cannot find this program's own folder (/proc/self/exe)");
-  const fs::path player = self.parent_path() / name;
-  if (!fs::is_regular_file(player, ec))
-    throw std::runtime_error(std::string("cannot find the player: there is no '") + name +
-                             "' beside " + self.string() + " (looked for " + player.string() + ")" +
-                             hint);
-  return player;
+  const fs::path beside = self.parent_path() / name;
+  const fs::path installed = self.parent_path().parent_path() / "share" / "mode13" / name;
+  for (const fs::path& player : {beside, installed})
+    if (fs::is_regular_file(player, ec)) return player;
+  throw std::runtime_error(std::string("cannot find the player '") + name + "': it is neither " +
+                           beside.string() + " nor " + installed.string() + hint);
 }
 
 void write_intro(const std::string& out, const ContentImage& image, const char* player,

@@ -129,7 +129,7 @@ TEST(WebPage, BuildNeedsAPlayerPageWithOneShowBlock) {
     std::string message;
   };
   const Case cases[] = {
-      {"", "there is no 'intro.html' beside"},
+      {"", "cannot find the player 'intro.html'"},
       {kPageHead + "<p>no block</p>" + kPageTail, "has no single show block"},
       {kPageHead + kBlockStart + kBlockStart + kPageTail, "has no single show block"},
       {kPageHead + kBlockStart, "has no end to its show block"},

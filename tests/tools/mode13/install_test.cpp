@@ -1,0 +1,47 @@
+// make install's layout: mode13 and intro in PREFIX/bin, the DOS and web players in
+// PREFIX/share/mode13, and the installed mode13 builds from them what the build folder's does.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/process.hpp"
+
+namespace mode13 {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::run_process;
+using testing::TempDir;
+
+TEST(Install, TheInstalledToolBuildsEveryKindOfOutputAsTheBuildFoldersDoes) {
+  TempDir dir;
+  const std::string prefix = dir / "prefix";
+  const auto installed =
+      run_process(MODE13_CMAKE_COMMAND, {"--install", MODE13_BUILD_DIR, "--prefix", prefix});
+  ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
+  EXPECT_TRUE(fs::is_regular_file(prefix + "/bin/intro"));
+
+  const fs::path bin = MODE13_BIN_DIR;
+  const std::string installed_tool = prefix + "/bin/mode13";
+  // The intro, and each player for another machine that the build made.
+  struct Output {
+    std::string name, player;
+  };
+  for (const Output& out : {Output{"x-intro", "intro"}, Output{"X.EXE", "intro-dos.exe"},
+                            Output{"x.html", "intro.html"}}) {
+    SCOPED_TRACE(out.name);
+    if (!fs::exists(bin / out.player)) continue;
+    const std::string reference = dir / ("build-" + out.name), written = dir / out.name;
+    const auto from_build = run_process(bin / "mode13", {"build", "builtin", "-o", reference});
+    ASSERT_EQ(from_build.status, 0) << from_build.err;
+    const auto from_install = run_process(installed_tool, {"build", "builtin", "-o", written});
+    ASSERT_EQ(from_install.status, 0) << from_install.err;
+    EXPECT_TRUE(read_file(written) == read_file(reference));
+  }
+}
+
+}  // namespace
+}  // namespace mode13
