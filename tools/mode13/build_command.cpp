@@ -30,6 +30,9 @@ Makes the show SOURCE (a show folder, a .show image, a built intro, or 'builtin'
                         which plays exactly as 'mode13 run SOURCE' does
 Nothing is written when SOURCE has an error. The players are the programs 'intro' and
 'intro-dos.exe' and the page 'intro.html' beside mode13.
+
+  -o, --output OUT         the file to write (also --output=OUT)
+  --help                   this text
 )";
 
 namespace {
