@@ -1,15 +1,8 @@
 #pragma once
 
-// The exit statuses of every mode13 command, and the one place that turns the way a command ended
-// into its status and its message:
-//   0      done (for run: the show's own status, whatever the show returns)
-//   1      a show folder's files have errors (said as file:line:column lines), or an output
-//          failed while it was being written
-//   2      the command cannot run as given: a bad option or value, a SOURCE that cannot be read
-//          or is no valid show, an output place that cannot be used, a program it needs that is
-//          missing; all found before anything runs or is written
-//   3      a show stopped at its time limit (host::kStoppedStatus)
-//   128+n  ended by signal n (Ctrl+C: 130)
+// The exit statuses of every mode13 command (kExitStatusHelp says them), and the one place that
+// turns the way a command ended into its status and its message. 3 is host::kStoppedStatus,
+// 128 + n host::signal_status.
 
 #include <exception>
 #include <functional>
@@ -19,6 +12,18 @@ namespace mode13::tools {
 
 inline constexpr int kExitFailed = 1;
 inline constexpr int kExitCannotRun = 2;
+
+// The rule, as `mode13 --help` ends with it.
+inline constexpr const char* kExitStatusHelp = R"(Exit status of every command:
+  0       done (for run: the show's own status)
+  1       a show folder's files have errors (said as file:line:column), or an output failed
+          while it was being written
+  2       the command cannot run as given: a bad option or value, a SOURCE that cannot be read
+          or is no valid show, an output place that cannot be used, a program it needs that is
+          missing; found before anything runs or is written
+  3       a show stopped at its time limit
+  128+n   ended by signal n (Ctrl+C: 130)
+)";
 
 // A command that cannot run for want of something beside its arguments, found before anything
 // runs: the player that `build` copies, say. Gives status 2.

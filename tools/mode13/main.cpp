@@ -31,22 +31,11 @@ void print_overview(std::FILE* to) {
       to);
 }
 
-constexpr const char* kExitStatuses = R"(Exit status of every command:
-  0       done (for run: the show's own status)
-  1       a show folder's files have errors (said as file:line:column), or an output failed
-          while it was being written
-  2       the command cannot run as given: a bad option or value, a SOURCE that cannot be read
-          or is no valid show, an output place that cannot be used, a program it needs that is
-          missing; found before anything runs or is written
-  3       a show stopped at its time limit
-  128+n   ended by signal n (Ctrl+C: 130)
-)";
-
 // Everything: the overview, each command in full, and the exit statuses.
 void print_help() {
   print_overview(stdout);
   for (const Command& c : commands()) std::printf("\n%s", c.usage);
-  std::printf("\n%s", kExitStatuses);
+  std::printf("\n%s", mode13::tools::kExitStatusHelp);
 }
 
 int help_command(const std::vector<std::string>& args) {
