@@ -1,5 +1,6 @@
 #include "tools/mode13/exit_status.hpp"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "host/capture/ffmpeg_pipe.hpp"
@@ -26,6 +27,17 @@ int exit_status_of(const std::exception& error) {
   if (is<UsageError>(error) || is<SourceError>(error) || is<io::OutputPlaceError>(error) ||
       is<CannotRun>(error) || is<host::HostUnavailable>(error) || is<host::FfmpegMissing>(error))
     return kExitCannotRun;
+  return kExitFailed;
+}
+
+int finish_standard_output(int status) {
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  if (flushed && !std::ferror(stdout)) return status;
+  const int error = errno;
+  if (status == kExitFailed || status == kExitCannotRun) return status;
+  std::fprintf(stderr, "mode13: standard output: cannot write%s%s\n", error ? ": " : "",
+               error ? io::file_error_text(error).c_str() : "");
   return kExitFailed;
 }
 

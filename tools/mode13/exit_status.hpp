@@ -40,4 +40,9 @@ int exit_status_of(const std::exception& error);
 // errors one line each naming its file and place, and gives exit_status_of.
 int run_command_body(const char* command, const std::function<int()>& body);
 
+// The status of a command that ended with `status`, once what it left for standard output (help,
+// the show's own output) has been written: 1, after a line that says why, when that fails (a full
+// disk, a closed pipe), unless an error was already said.
+int finish_standard_output(int status);
+
 }  // namespace mode13::tools

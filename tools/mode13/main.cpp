@@ -14,6 +14,7 @@ namespace {
 using mode13::tools::Command;
 using mode13::tools::commands;
 using mode13::tools::find_command;
+using mode13::tools::finish_standard_output;
 using mode13::tools::kExitCannotRun;
 
 bool asks_for_help(const std::string& arg) {
@@ -68,11 +69,11 @@ int main(int argc, char** argv) {
   }
   const std::string name = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
-  if (asks_for_help(name)) return help_command({});
-  if (name == "help") return help_command(args);
+  if (asks_for_help(name)) return finish_standard_output(help_command({}));
+  if (name == "help") return finish_standard_output(help_command(args));
   if (name == "--version" || name == "version") {
     std::printf("mode13 %s (commit %s)\n", MODE13_VERSION, MODE13_COMMIT);
-    return 0;
+    return finish_standard_output(0);
   }
   const Command* command = find_command(name);
   if (!command) {
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   for (const std::string& arg : args)
     if (asks_for_help(arg)) {
       std::fputs(command->usage, stdout);
-      return 0;
+      return finish_standard_output(0);
     }
-  return command->run(args);
+  return finish_standard_output(command->run(args));
 }

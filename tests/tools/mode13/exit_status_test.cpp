@@ -21,8 +21,9 @@ using testing::ProcessResult;
 using testing::TempDir;
 
 // How a row's command is started: plainly, with a file size limit that fails any output (as a
-// full disk does), or in a session of its own with no terminal.
-enum class Start { plain, small_files, no_terminal };
+// full disk does), with standard output on a full disk (/dev/full), or in a session of its own
+// with no terminal.
+enum class Start { plain, small_files, full_output, no_terminal };
 
 struct Row {
   std::vector<std::string> args;  // "@" starts a name in the fixture folder
@@ -47,6 +48,7 @@ std::vector<std::string> command_of(const Row& row, const TempDir& dir) {
   std::vector<std::string> command;
   if (row.start == Start::small_files) command = {"prlimit", "--fsize=1000"};
   if (row.start == Start::no_terminal) command = {"setsid", "-w"};
+  if (row.start == Start::full_output) command = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
   command.push_back(testing::kMode13Program);
   for (const std::string& a : row.args) command.push_back(a[0] == '@' ? dir / a.substr(1) : a);
   return command;
@@ -143,6 +145,15 @@ TEST(ExitStatus, EveryCommandFollowsTheOneRule) {
       {{"build", "builtin", "-o", "@x.show"}, 1, "x.show: cannot write", Start::small_files},
       {{"unpack", "builtin", "-o", "@x"}, 1, "cannot write", Start::small_files},
       {{"new", "@x"}, 1, "cannot write", Start::small_files},
+      {{"run", "builtin", "--headless", "--key-at-second", "1"},
+       1,
+       "mode13: standard output: cannot write",
+       Start::full_output},
+      {{"--help"},
+       1,
+       "mode13: standard output: cannot write: no space left on the device",
+       Start::full_output},
+      {{"--version"}, 1, "mode13: standard output: cannot write", Start::full_output},
       // A show stopped at its limit: 3; its own end: its own status.
       {{"run", "builtin", "--headless", "--stop-after-seconds", "1"},
        3,
