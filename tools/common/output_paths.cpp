@@ -18,19 +18,26 @@ namespace {
 
 }  // namespace
 
-void make_output_dir(const std::string& dir, const char* option) {
+std::string make_output_dir(const std::string& dir, const char* option) {
   namespace fs = std::filesystem;
   std::error_code ec;
+  std::string made;
   if (fs::exists(dir, ec)) {
     if (!fs::is_directory(dir, ec)) refuse(option, dir, "not a folder");
   } else {
+    fs::path top = fs::path(dir).lexically_normal();
+    if (!top.has_filename()) top = top.parent_path();
+    while (top.has_parent_path() && top.parent_path() != top && !fs::exists(top.parent_path(), ec))
+      top = top.parent_path();
     try {
       io::create_folders(dir);
     } catch (const std::runtime_error& e) {
       throw io::OutputPlaceError(std::string(e.what()) + " (" + option + ")");
     }
+    made = top.string();
   }
   if (::access(dir.c_str(), W_OK) != 0) refuse(option, dir, "folder is not writable");
+  return made;
 }
 
 void check_output_file(const std::string& path, const char* option, bool stream) {

@@ -173,8 +173,16 @@ RunArgs prepare(const std::vector<std::string>& args, Show& show) {
   }
   if (!run.session.trace_path.empty()) check_output_file(run.session.trace_path, "--trace", true);
   if (!run.outputs.wav_path.empty()) check_output_file(run.outputs.wav_path, "--wav", true);
-  if (!run.outputs.dump_dir.empty()) make_output_dir(run.outputs.dump_dir, "--dump-dir");
-  if (!run.outputs.png_dir.empty()) make_output_dir(run.outputs.png_dir, "--png-dir");
+  std::string made;
+  if (!run.outputs.dump_dir.empty()) made = make_output_dir(run.outputs.dump_dir, "--dump-dir");
+  try {
+    if (!run.outputs.png_dir.empty()) make_output_dir(run.outputs.png_dir, "--png-dir");
+  } catch (const std::exception&) {
+    // Refused: the folder made for the dumps goes too.
+    std::error_code ec;
+    if (!made.empty()) std::filesystem::remove_all(made, ec);
+    throw;
+  }
   return run;
 }
 
