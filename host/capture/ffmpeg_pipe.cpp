@@ -8,10 +8,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
+
+#include "io/file_errors.hpp"
 
 extern char** environ;
 
@@ -78,7 +79,7 @@ FfmpegPipe::FfmpegPipe(const std::vector<std::string>& args) {
     ::close(fds[1]);
     ::unlink(log_path_.c_str());
     if (rc == ENOENT) throw FfmpegMissing();
-    throw std::runtime_error(std::string("cannot start ffmpeg: ") + std::strerror(rc));
+    throw std::runtime_error("cannot start ffmpeg: " + io::file_error_text(rc));
   }
   input_ = fds[1];
 }

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "host/realtime/host_unavailable.hpp"
 #include "io/file_errors.hpp"
