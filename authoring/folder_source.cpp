@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "io/atomic_file.hpp"
+#include "io/file_errors.hpp"
 #include "io/whole_file.hpp"
 
 namespace mode13::authoring {
@@ -55,7 +56,7 @@ void MemoryFolder::add(const std::string& name, std::string_view text) {
 void MemoryFolder::write_into(const fs::path& dir) const {
   for (const auto& [name, bytes] : files_) {
     const fs::path path = dir / name;
-    fs::create_directories(path.parent_path());
+    io::create_folders(path.parent_path());
     io::write_file_atomically(path.string(), bytes.data(), bytes.size());
   }
 }

@@ -5,11 +5,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <stdexcept>
 #include <vector>
 
 #include "io/atomic_file.hpp"
+#include "io/file_errors.hpp"
 
 namespace mode13::authoring {
 
@@ -40,7 +40,7 @@ NewFolder::NewFolder(const fs::path& dir) {
   name.push_back('\0');
   if (!::mkdtemp(name.data()))
     throw io::OutputPlaceError(shown +
-                               ": cannot create a folder beside it: " + std::strerror(errno));
+                               ": cannot create a folder beside it: " + io::file_error_text(errno));
   temp_ = name.data();
 }
 
@@ -57,7 +57,7 @@ void NewFolder::commit() {
   ::chmod(temp_.c_str(), 0777 & ~mask);
   if (std::rename(temp_.c_str(), final_.c_str()) != 0)
     throw std::runtime_error(final_.string() +
-                             ": cannot put the folder in place: " + std::strerror(errno));
+                             ": cannot put the folder in place: " + io::file_error_text(errno));
   committed_ = true;
 }
 

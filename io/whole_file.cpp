@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "io/file_errors.hpp"
+
 namespace mode13::io {
 
 namespace {
@@ -30,42 +32,6 @@ std::string refusal(const struct stat& st, std::uintmax_t max_bytes) {
 }
 
 }  // namespace
-
-std::string file_error_text(int error) {
-  switch (error) {
-    case ENOENT:
-      return kNoSuchFile;
-    case ENOTDIR:
-      return "no such file (a part of its path is not a folder)";
-    case ELOOP:
-      return "its symbolic links go round in a loop";
-    case EACCES:
-    case EPERM:
-      return "permission denied";
-    case ENAMETOOLONG:
-      return "the name is too long";
-    case EIO:
-      return "the system reports an input/output error";
-    case ENOSPC:
-      return "no space left on the device";
-    case EFBIG:
-      return "the file would be larger than the system allows";
-    case EDQUOT:
-      return "the disk quota is used up";
-    case EROFS:
-      return "the file system is read-only";
-    default:
-      return std::strerror(error);
-  }
-}
-
-std::string special_file_kind(unsigned mode) {
-  if (S_ISDIR(mode)) return "a folder";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "not a plain file";
-}
 
 std::optional<std::vector<std::uint8_t>> read_whole_file(const std::filesystem::path& path,
                                                          std::uintmax_t max_bytes,

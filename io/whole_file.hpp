@@ -10,10 +10,9 @@
 #include <string>
 #include <vector>
 
-namespace mode13::io {
+#include "io/file_errors.hpp"
 
-// What read_whole_file says when nothing stands at the path.
-inline constexpr const char* kNoSuchFile = "no such file";
+namespace mode13::io {
 
 // The size limit of read_whole_file without one: far beyond any file the tools read.
 inline constexpr std::uintmax_t kMaxWholeFileBytes = std::uintmax_t{1} << 30;
@@ -30,14 +29,5 @@ inline std::optional<std::vector<std::uint8_t>> read_whole_file(const std::files
                                                                 std::string& why) {
   return read_whole_file(path, kMaxWholeFileBytes, why);
 }
-
-// What the system's error `error` (an errno value) means for a file, in a few words: "no such
-// file", "permission denied", "its symbolic links go round in a loop", ... or the system's own
-// text for the rare ones.
-std::string file_error_text(int error);
-
-// What kind of thing a file that is not a regular file is, from its stat mode: "a folder",
-// "a FIFO", "a device", "a socket".
-std::string special_file_kind(unsigned mode);
 
 }  // namespace mode13::io

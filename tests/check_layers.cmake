@@ -44,7 +44,7 @@ layer(host/capture       other  io content machine machine/pc show host/output h
 layer(host/viewer        other  io content machine machine/pc show host/session host/realtime host/desktop host/terminal)
 layer(authoring          other  io content content/builtin machine music scroller effects script show)
 layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime authoring)
-layer(tools/intro        other  content machine show host/viewer)
+layer(tools/intro        other  io content machine show host/session host/viewer)
 layer(tools/dos-player   other  content machine machine/dos show)
 layer(tools/mode13       other  io content content/builtin machine machine/pc show host/output host/session host/headless host/realtime host/desktop host/terminal host/capture host/viewer authoring tools/common)
 layer(tools/fontconv     other  io content authoring)

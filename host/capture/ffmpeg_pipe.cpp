@@ -8,10 +8,11 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string_view>
+
+#include "io/file_errors.hpp"
 
 extern char** environ;
 
@@ -57,25 +58,38 @@ FfmpegPipe::FfmpegPipe(const std::vector<std::string>& args) {
   posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, log_path_.c_str(), O_WRONLY | O_TRUNC, 0600);
+  // ffmpeg runs in a process group of its own, so that Ctrl+C in the terminal reaches only the
+  // recording, which then ends ffmpeg itself; and with no signal blocked, as the recording blocks
+  // the ones it takes through its signalfd.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK);
   std::vector<char*> argv = {const_cast<char*>("ffmpeg")};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const int rc = posix_spawnp(&pid_, "ffmpeg", &actions, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid_, "ffmpeg", &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   ::close(fds[0]);
   if (rc != 0) {
     ::close(fds[1]);
     ::unlink(log_path_.c_str());
     if (rc == ENOENT) throw FfmpegMissing();
-    throw std::runtime_error(std::string("cannot start ffmpeg: ") + std::strerror(rc));
+    throw std::runtime_error("cannot start ffmpeg: " + io::file_error_text(rc));
   }
   input_ = fds[1];
 }
 
 FfmpegPipe::~FfmpegPipe() {
   if (input_ >= 0) ::close(input_);
+  // Only a recording that failed or was interrupted gets here with ffmpeg running; its output is
+  // thrown away, so ffmpeg need not finish it.
   if (pid_ > 0) {
-    ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGKILL);
     ::waitpid(pid_, nullptr, 0);
   }
   if (!log_path_.empty()) ::unlink(log_path_.c_str());

@@ -132,11 +132,20 @@ class CaptureHost final : public QuietHost {
         last_frame_(last_frame),
         take_(std::move(take)),
         progress_(last_frame, pc::kRefreshRate.hz()) {}
+  void approach(pc::Nanos t) override {
+    try {
+      QuietHost::approach(t);
+    } catch (const Interrupted&) {
+      progress_.interrupted();
+      throw;
+    }
+  }
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
     if (frame > last_frame_) return;
     take_(frame, screen);
     progress_.update(frame);
   }
+  void done() { progress_.done(); }
 
  private:
   std::uint64_t last_frame_;
@@ -154,6 +163,7 @@ void capture(const ShowContent& content, const RecordingOptions& o, const Survey
   auto show = fresh_show(content);
   if (Session::play(pc, *show).end == pc::RunOutcome::End::exited)
     pc.idle_until(pc::retrace_start_ns(s.last_frame));
+  host.done();
 }
 
 std::vector<std::string> ffmpeg_arguments(const PipedVideo& video, const std::string& audio,
@@ -175,7 +185,8 @@ std::vector<std::string> ffmpeg_arguments(const PipedVideo& video, const std::st
           "yuv420p", "-c:a", "aac", "-b:a", "128k", "-movflags", "+faststart", "-f", "mp4", out};
 }
 
-void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
+RecordingResult record_mp4(const ShowContent& content, const RecordingOptions& o,
+                           StopSignals& signals) {
   if (!FfmpegPipe::available()) throw FfmpegMissing();
   io::AtomicFile out(o.out_path);
   // The sound first, beside the output: it is complete before the video starts.
@@ -199,32 +210,40 @@ void record_mp4(const ShowContent& content, const RecordingOptions& o, StopSigna
     throw std::runtime_error(o.out_path + ": " + said);
   }
   out.commit();
+  return {.frames = s.last_frame, .duration = s.end};
 }
 
-void record_gif(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
+RecordingResult record_gif(const ShowContent& content, const RecordingOptions& o,
+                           StopSignals& signals) {
   io::AtomicFile out(o.out_path);
   const Survey s = survey(content, o, 0, signals, nullptr);
+  std::uint64_t frames = 0;
   try {
     GifRecorder gif(out.stream(), GifCanvas::for_recording(s.has_text, o.scale));
     capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
       gif.take_refresh(frame, screen);
     });
     gif.finish(pc::retrace_start_ns(s.last_frame));
+    frames = gif.frames_written();
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(o.out_path + ": " + e.what());
   }
   out.commit();
+  return {.frames = frames, .duration = s.end};
 }
 
-void record_wav(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
+RecordingResult record_wav(const ShowContent& content, const RecordingOptions& o,
+                           StopSignals& signals) {
   io::AtomicFile out(o.out_path);
   io::WavWriter wav(out.stream(), pc::SpeakerSynth::kSampleRate);
-  survey(content, o, 0, signals, &wav);
+  const Survey s = survey(content, o, 0, signals, &wav);
   wav.finish();
   out.commit();
+  return {.duration = s.end};
 }
 
-void record_png(const ShowContent& content, const RecordingOptions& o, StopSignals& signals) {
+RecordingResult record_png(const ShowContent& content, const RecordingOptions& o,
+                           StopSignals& signals) {
   // The frame asked for; else the last frame before the first key; else the recording's last.
   const pc::Nanos end = o.seconds.value_or(kDefaultRecording);
   const std::vector<pc::Nanos>& keys = o.session.key_times;
@@ -238,6 +257,7 @@ void record_png(const ShowContent& content, const RecordingOptions& o, StopSigna
     throw std::runtime_error(
         std::string("frame ").append(std::to_string(frame)).append(" was not reached"));
   write_screenshot_png(o.out_path, *s.png, frame, o.scale);
+  return {.frames = 1, .duration = pc::retrace_start_ns(frame), .frame = frame};
 }
 
 }  // namespace
@@ -254,29 +274,25 @@ std::optional<RecordingFormat> recording_format_of(const std::string& path) {
   return std::nullopt;
 }
 
-int record(const ShowContent& content, const RecordingOptions& options) {
+RecordingResult record(const ShowContent& content, const RecordingOptions& options) {
   // A closed pipe to ffmpeg is an error to report, not a reason to die.
   std::signal(SIGPIPE, SIG_IGN);
   StopSignals signals(false);
   try {
     switch (options.format) {
       case RecordingFormat::mp4:
-        record_mp4(content, options, signals);
-        break;
+        return record_mp4(content, options, signals);
       case RecordingFormat::gif:
-        record_gif(content, options, signals);
-        break;
+        return record_gif(content, options, signals);
       case RecordingFormat::wav:
-        record_wav(content, options, signals);
-        break;
+        return record_wav(content, options, signals);
       case RecordingFormat::png:
-        record_png(content, options, signals);
-        break;
+        return record_png(content, options, signals);
     }
   } catch (const Interrupted& i) {
-    return i.status;
+    return {.status = i.status};
   }
-  return 0;
+  return {};
 }
 
 }  // namespace mode13::host

@@ -41,9 +41,17 @@ inline constexpr pc::Nanos kLongestWaitForTheEnd = 600 * pc::kNanosPerSecond;
 inline constexpr int kVideoWidth = 1600;
 inline constexpr int kVideoHeight = 1200;
 
-// Records `content` as `options` say. The output appears complete or not at all; no trace is
-// kept. Throws std::runtime_error (FfmpegMissing for a .mp4 without ffmpeg) on failure; returns
-// 130 when interrupted by Ctrl+C (128 + the signal for others), 0 when done.
-int record(const ShowContent& content, const RecordingOptions& options);
+// What a recording wrote.
+struct RecordingResult {
+  int status = 0;            // 0 done; 130 when interrupted by Ctrl+C (128 + the signal for others)
+  std::uint64_t frames = 0;  // the frames in the file (a GIF keeps every second refresh)
+  pc::Nanos duration = 0;    // the show time it holds
+  std::uint64_t frame = 0;   // a PNG's frame
+};
+
+// Records `content` as `options` say. The output appears complete or not at all (nothing at all
+// when interrupted); no trace is kept. Throws std::runtime_error (FfmpegMissing for a .mp4
+// without ffmpeg) on failure.
+RecordingResult record(const ShowContent& content, const RecordingOptions& options);
 
 }  // namespace mode13::host

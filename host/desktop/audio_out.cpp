@@ -10,16 +10,16 @@ namespace mode13::host {
 
 namespace {
 
-void say_no_sound() {
-  std::fprintf(stderr, "mode13: no sound device; the show plays without sound\n");
+void say_no_sound(const std::string& program) {
+  std::fprintf(stderr, "%s: no sound device; the show plays without sound\n", program.c_str());
 }
 
 }  // namespace
 
-std::unique_ptr<AudioOut> AudioOut::open(const SdlLibrary& sdl) {
+std::unique_ptr<AudioOut> AudioOut::open(const SdlLibrary& sdl, const std::string& program) {
   quieten_alsa_messages();
   if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    say_no_sound();
+    say_no_sound(program);
     return nullptr;
   }
   SDL_AudioSpec want{};
@@ -29,11 +29,11 @@ std::unique_ptr<AudioOut> AudioOut::open(const SdlLibrary& sdl) {
   want.samples = kDeviceBlock;
   const SDL_AudioDeviceID device = sdl.OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
   if (device == 0) {
-    say_no_sound();
+    say_no_sound(program);
     sdl.QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
-  std::unique_ptr<AudioOut> out(new AudioOut(sdl, device));
+  std::unique_ptr<AudioOut> out(new AudioOut(sdl, device, program));
   if (std::getenv("MODE13_AUDIO_STATS")) out->stats_.emplace();
   out->queue_silence(out->keeper_.first_lead());
   sdl.PauseAudioDevice(device, 0);
@@ -44,8 +44,8 @@ AudioOut::~AudioOut() {
   sdl_.CloseAudioDevice(device_);
   sdl_.QuitSubSystem(SDL_INIT_AUDIO);
   if (stats_)
-    std::fprintf(stderr, "mode13: sound queue %s; %llu underruns\n", stats_->summary().c_str(),
-                 static_cast<unsigned long long>(keeper_.underruns()));
+    std::fprintf(stderr, "%s: sound queue %s; %llu underruns\n", program_.c_str(),
+                 stats_->summary().c_str(), static_cast<unsigned long long>(keeper_.underruns()));
 }
 
 void AudioOut::queue_silence(int samples) {

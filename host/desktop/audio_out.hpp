@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <utility>
 
 #include "host/desktop/audio_stats.hpp"
 #include "host/desktop/sdl_library.hpp"
@@ -25,7 +27,8 @@ class AudioOut final : public AudioSink {
   // says the show plays without sound (and none of ALSA's own, alsa_messages.hpp).
   // With MODE13_AUDIO_STATS set in the environment, closing it says on standard error how long
   // the queue was (audio_stats.hpp).
-  static std::unique_ptr<AudioOut> open(const SdlLibrary& sdl);
+  // `program` starts those lines.
+  static std::unique_ptr<AudioOut> open(const SdlLibrary& sdl, const std::string& program);
   ~AudioOut() override;
   AudioOut(const AudioOut&) = delete;
   AudioOut& operator=(const AudioOut&) = delete;
@@ -33,13 +36,15 @@ class AudioOut final : public AudioSink {
   void queue(std::span<const std::int16_t> samples) override;
 
  private:
-  AudioOut(const SdlLibrary& sdl, SDL_AudioDeviceID device) : sdl_(sdl), device_(device) {}
+  AudioOut(const SdlLibrary& sdl, SDL_AudioDeviceID device, std::string program)
+      : sdl_(sdl), device_(device), program_(std::move(program)) {}
   void queue_silence(int samples);
   void put(std::span<const std::int16_t> samples);
   int queued() const { return static_cast<int>(sdl_.GetQueuedAudioSize(device_) / 2); }
 
   const SdlLibrary& sdl_;
   SDL_AudioDeviceID device_;
+  std::string program_;
   LeadKeeper keeper_{kDeviceBlock, kSampleRate};
   std::optional<AudioQueueStats> stats_;
 };

@@ -5,20 +5,21 @@
 
 #include "host/output/dated_file_name.hpp"
 #include "host/output/frame_files.hpp"
+#include "io/file_errors.hpp"
 
 namespace mode13::host {
 
 WindowCaptures::Clip::Clip(const std::string& path)
     : file(path), gif(file.stream(), GifCanvas::for_recording(true, 1)) {}
 
-void WindowCaptures::save_screenshot(const ShownScreen& shown) {
+void WindowCaptures::save_screenshot(const ShownScreen& shown) const {
   if (!shown.frame()) return;  // nothing shown yet
   try {
     const std::string path = dated_file_name("png");
     write_screenshot_png(path, shown.screen(), shown.frame(), 1);
-    std::fprintf(stderr, "mode13: saved %s\n", path.c_str());
+    std::fprintf(stderr, "%s: saved %s\n", program_.c_str(), path.c_str());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "mode13: no picture saved: %s\n", e.what());
+    std::fprintf(stderr, "%s: no picture saved: %s\n", program_.c_str(), io::error_text(e).c_str());
   }
 }
 
@@ -26,17 +27,18 @@ void WindowCaptures::toggle_clip(pc::Nanos now) {
   try {
     if (!clip_) {
       clip_ = std::make_unique<Clip>(dated_file_name("gif"));
-      std::fprintf(stderr, "mode13: recording %s (F9 stops)\n", clip_->file.path().c_str());
+      std::fprintf(stderr, "%s: recording %s (F9 stops)\n", program_.c_str(),
+                   clip_->file.path().c_str());
       return;
     }
     std::unique_ptr<Clip> clip = std::move(clip_);
     clip->gif.finish(now);
     clip->file.commit();
-    std::fprintf(stderr, "mode13: saved %s (%zu frames)\n", clip->file.path().c_str(),
+    std::fprintf(stderr, "%s: saved %s (%zu frames)\n", program_.c_str(), clip->file.path().c_str(),
                  clip->gif.frames_written());
   } catch (const std::exception& e) {
     clip_.reset();
-    std::fprintf(stderr, "mode13: no clip saved: %s\n", e.what());
+    std::fprintf(stderr, "%s: no clip saved: %s\n", program_.c_str(), io::error_text(e).c_str());
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "host/output/gif_recorder.hpp"
 #include "host/realtime/driver_parts.hpp"
@@ -17,8 +18,11 @@ namespace mode13::host {
 
 class WindowCaptures final : public View {
  public:
+  // `program` starts what it says on standard error.
+  explicit WindowCaptures(std::string program) : program_(std::move(program)) {}
+
   // Saves what `shown` shows as a PNG; says on standard error what it saved, or why not.
-  static void save_screenshot(const ShownScreen& shown);
+  void save_screenshot(const ShownScreen& shown) const;
 
   // Starts a clip, or ends the one running at show time `now` and saves it.
   void toggle_clip(pc::Nanos now);
@@ -35,6 +39,7 @@ class WindowCaptures final : public View {
     GifRecorder gif;
   };
 
+  std::string program_;
   std::unique_ptr<Clip> clip_;
 };
 

@@ -25,15 +25,18 @@ Choice chosen() {
 // A GPU shows itself as a DRM render node. Without one any OpenGL would draw in software, and
 // merely loading such a driver costs more memory than the whole player.
 bool has_render_node() {
+  // Stepped with an error code: a folder that fails while it is read means no render node, never
+  // an exception.
   std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
-    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  for (auto it = std::filesystem::directory_iterator("/dev/dri", ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+    if (it->path().filename().string().rfind("renderD", 0) == 0) return true;
   return false;
 }
 
 }  // namespace
 
-Window::Window(const SdlLibrary& sdl, const char* title) : sdl_(sdl) {
+Window::Window(const SdlLibrary& sdl, const char* title, const std::string& program) : sdl_(sdl) {
   const Choice choice = chosen();
   const bool try_gpu = choice == Choice::gpu || (choice == Choice::by_machine && has_render_node());
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -45,7 +48,7 @@ Window::Window(const SdlLibrary& sdl, const char* title) : sdl_(sdl) {
   if (!presenter_) presenter_ = surface_presenter(sdl, window_);
   // A choice made in the environment is confirmed, so that a measurement knows what it measured.
   if (choice != Choice::by_machine)
-    std::fprintf(stderr, "mode13: drawing with %s\n", presenter_->name());
+    std::fprintf(stderr, "%s: drawing with %s\n", program.c_str(), presenter_->name());
 }
 
 Window::~Window() {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "host/desktop/presenter.hpp"
 #include "host/desktop/sdl_library.hpp"
@@ -21,7 +22,8 @@ class Window {
   // Opens the window; throws HostUnavailable when it cannot. MODE13_PRESENTATION=software or
   // =gpu in the environment picks the way of drawing instead of the machine (gpu then even with a
   // GL driver that draws in software), for measuring either.
-  Window(const SdlLibrary& sdl, const char* title);
+  // `program` starts its message on standard error.
+  Window(const SdlLibrary& sdl, const char* title, const std::string& program);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

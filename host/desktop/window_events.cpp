@@ -33,7 +33,7 @@ void WindowEvents::key_down(const SDL_Keysym& key, DriverControl& control) {
     return;
   }
   if (key.scancode == SDL_SCANCODE_F12) {
-    WindowCaptures::save_screenshot(view_.shown());
+    captures_.save_screenshot(view_.shown());
     return;
   }
   if (key.scancode == SDL_SCANCODE_F9) {

@@ -56,11 +56,11 @@ int run_in_window(Show& show, const SessionOptions& options, ContentWatch* watch
   SteadyClock clock;
   const pc::Nanos started = clock.now();  // the show starts while the window and sound open
   start_sdl_video(sdl, drivers);
-  Window window(sdl, "Mode13");
-  const std::unique_ptr<AudioOut> audio = AudioOut::open(sdl);
+  Window window(sdl, "Mode13", options.program);
+  const std::unique_ptr<AudioOut> audio = AudioOut::open(sdl, options.program);
 
   WindowView view(window);
-  WindowCaptures captures;
+  WindowCaptures captures(options.program);
   WindowEvents events(sdl, view, captures);
   RealtimeDriver driver({.clock = clock,
                          .views = {&captures, &view},

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 #include "host/output/frame_files.hpp"
 #include "host/output/speaker_recording.hpp"
@@ -27,13 +28,19 @@ class HeadlessHost final : public pc::PcHost {
   void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
     if (sound_ && pc_) sound_->take(pc_->speaker(), pc_->now());
     if (!outputs_.dump_frames.contains(frame)) return;
-    if (!outputs_.dump_dir.empty()) {
-      const auto bytes = frame_dump(screen);
-      io::write_file_atomically(frame_file_name(outputs_.dump_dir, frame, "bin"), bytes.data(),
-                                bytes.size());
+    // Once the show runs, a frame's file that cannot be made is an output failing while it is
+    // written, like a full disk, not a place refused before the start.
+    try {
+      if (!outputs_.dump_dir.empty()) {
+        const auto bytes = frame_dump(screen);
+        io::write_file_atomically(frame_file_name(outputs_.dump_dir, frame, "bin"), bytes.data(),
+                                  bytes.size());
+      }
+      if (!outputs_.png_dir.empty())
+        write_frame_png(frame_file_name(outputs_.png_dir, frame, "png"), screen, frame);
+    } catch (const io::OutputPlaceError& e) {
+      throw std::runtime_error(e.what());
     }
-    if (!outputs_.png_dir.empty())
-      write_frame_png(frame_file_name(outputs_.png_dir, frame, "png"), screen, frame);
   }
 
   void standard_output(std::uint8_t byte) override {
@@ -68,7 +75,8 @@ int run_headless(Show& show, const SessionOptions& session_options,
   if (sound) {
     sound->commit(pc.speaker(), pc.now());
     if (sound->truncated())
-      std::fprintf(stderr, "mode13: the sound was longer than a WAV file holds; its end is cut\n");
+      std::fprintf(stderr, "%s: the sound was longer than a WAV file holds; its end is cut\n",
+                   session_options.program.c_str());
   }
 
   // The monitor keeps the last screen: listed refreshes after the exit show it.

@@ -35,7 +35,8 @@ void Session::finish() {
 
 int Session::status(const pc::RunOutcome& outcome) const {
   if (outcome.end == pc::RunOutcome::End::exited) return outcome.exit_code;
-  std::fprintf(stderr, "mode13: the show was still running at %.3f s of show time; stopped\n",
+  std::fprintf(stderr, "%s: the show was still running at %.3f s of show time; stopped\n",
+               options_.program.c_str(),
                static_cast<double>(options_.stop_after.value_or(0)) / pc::kNanosPerSecond);
   return kStoppedStatus;
 }

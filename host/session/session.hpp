@@ -22,6 +22,7 @@ struct SessionOptions {
   std::optional<pc::Nanos> stop_after;
   std::optional<pc::TextScreen> text_screen;  // the DOS prompt of the software PC otherwise
   std::string trace_path;                     // empty: no trace; "-": standard output
+  std::string program = "mode13";             // starts the hosts' messages on standard error
 };
 
 // Exit status of a run stopped at its time limit.

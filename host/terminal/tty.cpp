@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "host/realtime/host_unavailable.hpp"
+#include "io/file_errors.hpp"
 
 namespace mode13::host {
 
@@ -23,7 +23,10 @@ constexpr std::string_view kLeave = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 Tty::Tty() {
   fd_ = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (fd_ < 0) throw HostUnavailable(std::string("no terminal: ") + std::strerror(errno));
+  // ENXIO: the process has no controlling terminal at all.
+  if (fd_ < 0)
+    throw HostUnavailable(errno == ENXIO ? std::string("no terminal to play in")
+                                         : "no terminal: /dev/tty: " + io::file_error_text(errno));
   if (!isatty(fd_) || tcgetattr(fd_, &saved_) != 0) {
     ::close(fd_);
     throw HostUnavailable("no terminal: /dev/tty is not a terminal");

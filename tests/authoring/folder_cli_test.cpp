@@ -337,7 +337,7 @@ TEST(FolderCli, BuildNeedsThePlayerBesideIt) {
   fs::permissions(dir / "mode13", fs::perms::owner_all);
   const ProcessResult r =
       testing::run_process(dir / "mode13", {"build", "builtin", "-o", dir / "intro-out"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);  // it cannot run as given, and nothing is written
   EXPECT_NE(r.err.find("cannot find the player"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(dir / "intro"), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir / "intro-out"));

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "io/file_errors.hpp"
 #include "tools/common/show_source.hpp"
 
 namespace mode13::tools {
@@ -37,8 +38,8 @@ bool FolderWatch::poll(ShowContent& content) {
                  dir_.string().c_str());
     return true;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\nmode13 run: %s has errors; the last good show goes on\n", e.what(),
-                 dir_.string().c_str());
+    std::fprintf(stderr, "%s\nmode13 run: %s has errors; the last good show goes on\n",
+                 io::error_text(e).c_str(), dir_.string().c_str());
     return false;
   }
 }

@@ -5,45 +5,59 @@
 #include <filesystem>
 
 #include "io/atomic_file.hpp"
+#include "io/file_errors.hpp"
 #include "io/output_file.hpp"
-#include "tools/common/arg_reader.hpp"
 
 namespace mode13::tools {
 
-// An output folder must exist or be creatable, and be writable.
-void check_output_dir(const std::string& dir, const char* option) {
+namespace {
+
+[[noreturn]] void refuse(const char* option, const std::string& path, const std::string& why) {
+  throw io::OutputPlaceError(std::string(option) + " " + path + ": " + why);
+}
+
+}  // namespace
+
+std::string make_output_dir(const std::string& dir, const char* option) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  fs::path p(dir);
-  if (fs::exists(p, ec)) {
-    if (!fs::is_directory(p, ec))
-      throw UsageError(std::string(option) + " " + dir + ": not a folder");
-    if (::access(dir.c_str(), W_OK) != 0)
-      throw UsageError(std::string(option) + " " + dir + ": folder is not writable");
-    return;
+  std::string made;
+  if (fs::exists(dir, ec)) {
+    if (!fs::is_directory(dir, ec)) refuse(option, dir, "not a folder");
+  } else {
+    fs::path top = fs::path(dir).lexically_normal();
+    if (!top.has_filename()) top = top.parent_path();
+    while (top.has_parent_path() && top.parent_path() != top && !fs::exists(top.parent_path(), ec))
+      top = top.parent_path();
+    try {
+      io::create_folders(dir);
+    } catch (const std::runtime_error& e) {
+      throw io::OutputPlaceError(std::string(e.what()) + " (" + option + ")");
+    }
+    made = top.string();
   }
-  fs::path parent = p.parent_path();
-  while (!parent.empty() && !fs::exists(parent, ec)) parent = parent.parent_path();
-  const std::string existing = parent.empty() ? "." : parent.string();
-  if (!fs::is_directory(existing, ec) || ::access(existing.c_str(), W_OK) != 0)
-    throw UsageError(std::string(option) + " " + dir + ": cannot create the folder (" + existing +
-                     " is not a writable folder)");
+  if (::access(dir.c_str(), W_OK) != 0) refuse(option, dir, "folder is not writable");
+  return made;
 }
 
 void check_output_file(const std::string& path, const char* option, bool stream) {
   namespace fs = std::filesystem;
   if (stream && io::names_standard_output(path)) return;
   std::error_code ec;
-  if (fs::is_directory(path, ec))
-    throw UsageError(std::string(option) + " " + path + ": is a folder");
+  if (fs::is_directory(path, ec)) refuse(option, path, "is a folder");
   if (const std::string problem = io::output_place_problem(path); !problem.empty())
-    throw UsageError(std::string(option) + " " + path + ": " + problem +
-                     (stream ? "; give a file name, or - for standard output" : ""));
+    refuse(option, path, problem + (stream ? "; give a file name, or - for standard output" : ""));
   const fs::path parent = fs::path(path).parent_path();
   const std::string dir = parent.empty() ? "." : parent.string();
   if (!fs::is_directory(dir, ec) || ::access(dir.c_str(), W_OK) != 0)
-    throw UsageError(std::string(option) + " " + path + ": folder " + dir +
-                     " does not exist or is not writable");
+    refuse(option, path, "folder " + dir + " does not exist or is not writable");
+  // Access rights do not tell everything (a file system that takes no new files, for one): a
+  // temporary file tried there does, and is gone again at once.
+  try {
+    const io::AtomicFile trial(path);
+  } catch (const io::OutputPlaceError& e) {
+    throw io::OutputPlaceError(std::string(option) + " " + e.what());
+  }
 }
 
 }  // namespace mode13::tools

@@ -7,6 +7,7 @@
 #include "content/utf8.hpp"
 #include "io/whole_file.hpp"
 #include "machine/pc/dos_screen.hpp"
+#include "tools/common/arg_reader.hpp"
 
 namespace mode13::tools {
 
@@ -15,7 +16,7 @@ pc::TextScreen read_text_screen_file(const std::string& path) {
   // 25 lines of 80 characters take at most 8 KB of UTF-8; a larger file is not a text screen.
   constexpr std::uintmax_t kMaxTextScreenBytes = 64 << 10;
   const auto bytes = io::read_whole_file(path, kMaxTextScreenBytes, why);
-  if (!bytes) throw std::runtime_error(path + ": " + why);
+  if (!bytes) throw UsageError(path + ": " + why);
   const std::string text(bytes->begin(), bytes->end());
 
   std::vector<std::string> lines(1);
@@ -28,7 +29,7 @@ pc::TextScreen read_text_screen_file(const std::string& path) {
     message += std::to_string(column);
     message += ": ";
     message += what;
-    throw std::runtime_error(message);
+    throw UsageError(message);
   };
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t start = pos;
@@ -60,8 +61,8 @@ pc::TextScreen read_text_screen_file(const std::string& path) {
     ++column;
   }
   if (lines.size() > pc::kTextRows)
-    throw std::runtime_error(path + ": " + std::to_string(lines.size()) +
-                             " lines; a text screen holds at most 25");
+    throw UsageError(path + ": " + std::to_string(lines.size()) +
+                     " lines; a text screen holds at most 25");
   const std::vector<std::string_view> views(lines.begin(), lines.end());
   return pc::text_screen_from_lines(views);
 }

@@ -27,6 +27,7 @@
 #include "content/cp437.hpp"
 #include "content/utf8.hpp"
 #include "io/atomic_file.hpp"
+#include "io/file_errors.hpp"
 #include "tools/fontconv/drawn_glyphs.hpp"
 
 namespace {
@@ -519,7 +520,7 @@ int main(int argc, char** argv) {
     const std::string text = generate(built, dir, package_version());
     mode13::io::write_file_atomically(output.string(), text.data(), text.size());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "fontconv: %s\n", e.what());
+    std::fprintf(stderr, "fontconv: %s\n", mode13::io::error_text(e).c_str());
     return 1;
   }
   return 0;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "authoring/folder_files.hpp"
+#include "io/file_errors.hpp"
 #include "tools/gen-midi-tune/smf_writer.hpp"
 
 namespace mode13::midi_example {
@@ -165,7 +166,7 @@ std::string tune_file() {
 }
 
 void write_example_files(const std::filesystem::path& dir) {
-  std::filesystem::create_directories(dir);
+  io::create_folders(dir);
   const std::string bytes = tune_file();
   authoring::write_binary_file(
       dir / kTuneFile,

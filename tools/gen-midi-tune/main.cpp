@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "io/file_errors.hpp"
 #include "tools/gen-midi-tune/example_tune.hpp"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
   try {
     mode13::midi_example::write_example_files(argv[1]);
   } catch (const std::exception& e) {
-    std::cerr << "gen-midi-tune: " << e.what() << "\n";
+    std::cerr << "gen-midi-tune: " << mode13::io::error_text(e) << "\n";
     return 1;
   }
   return 0;

@@ -3,6 +3,7 @@
 #include <exception>
 #include <iostream>
 
+#include "io/file_errors.hpp"
 #include "tools/gen-tour/tour_files.hpp"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
   try {
     mode13::tour::write_tour_files(argv[1]);
   } catch (const std::exception& e) {
-    std::cerr << "gen-tour: " << e.what() << "\n";
+    std::cerr << "gen-tour: " << mode13::io::error_text(e) << "\n";
     return 1;
   }
   return 0;

@@ -4,6 +4,7 @@
 
 #include "authoring/folder_files.hpp"
 #include "authoring/font_file.hpp"
+#include "io/file_errors.hpp"
 #include "tools/gen-tour/tour_font.hpp"
 #include "tools/gen-tour/tour_scene.hpp"
 
@@ -11,7 +12,7 @@ namespace mode13::tour {
 
 void write_tour_files(const std::filesystem::path& dir) {
   const std::filesystem::path font = dir / kFontFile;
-  std::filesystem::create_directories(font.parent_path());
+  io::create_folders(font.parent_path());
   const auto picture = std::make_unique<Picture>(tour_picture());
   authoring::write_picture_file(dir / kPictureFile, *picture);
   const FontGlyphs glyphs = display_font();

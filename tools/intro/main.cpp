@@ -4,8 +4,10 @@
 #include <array>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "host/viewer/run_for_viewer.hpp"
+#include "io/file_errors.hpp"
 #include "show/player_image.hpp"
 
 namespace {
@@ -14,17 +16,30 @@ constexpr std::array<std::uint8_t, mode13::kPayloadSize> kBuiltinPayload = {
 #include "builtin_payload.inc"
 };
 
+// The name the player was started with, without its folder, so that a built intro's messages
+// name it as its user knows it ("mine-intro: ...").
+std::string program_name(const char* argv0) {
+  const std::string path = argv0 && *argv0 ? argv0 : "intro";
+  const auto slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  return name.empty() ? "intro" : name;
+}
+
 }  // namespace
 
-int main() {
+// Any arguments are ignored: the player takes no command line.
+int main(int /*argc*/, char** argv) {
   // The one show instance, constant-initialised so that the header and the payload lie in the
   // program's data segment exactly as a .show file holds them.
   static constinit mode13::PlayerImage player = mode13::player_image(kBuiltinPayload);
 
+  const std::string program = program_name(argv[0]);
   try {
-    return mode13::host::run_for_viewer(player.show, {}, "intro");
+    mode13::host::SessionOptions options;
+    options.program = program;
+    return mode13::host::run_for_viewer(player.show, options, program.c_str());
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "intro: %s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), mode13::io::error_text(e).c_str());
     return 1;
   }
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -12,16 +13,13 @@
 #include "tools/common/player_copy.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/mode13/command_args.hpp"
-#include "tools/mode13/folder_commands.hpp"
+#include "tools/mode13/commands.hpp"
+#include "tools/mode13/exit_status.hpp"
 #include "tools/mode13/web_page.hpp"
 
 namespace mode13::tools {
 
-namespace {
-
-namespace fs = std::filesystem;
-
-constexpr const char* kBuildUsage = R"(usage: mode13 build SOURCE -o OUT
+const char* const kBuildUsage = R"(usage: mode13 build SOURCE -o OUT
 
 Makes the show SOURCE (a show folder, a .show image, a built intro, or 'builtin') into OUT:
   OUT ending in .show   the content image
@@ -32,7 +30,14 @@ Makes the show SOURCE (a show folder, a .show image, a built intro, or 'builtin'
                         which plays exactly as 'mode13 run SOURCE' does
 Nothing is written when SOURCE has an error. The players are the programs 'intro' and
 'intro-dos.exe' and the page 'intro.html', beside mode13 or in ../share/mode13 from it.
+
+  -o, --output OUT         the file to write (also --output=OUT)
+  --help                   this text
 )";
+
+namespace {
+
+namespace fs = std::filesystem;
 
 constexpr unsigned kProgramMode = 0755;
 
@@ -56,19 +61,27 @@ Output output_kind(const std::string& out) {
 fs::path player_path(const char* name, const char* hint = "") {
   std::error_code ec;
   const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) throw std::runtime_error("cannot find this program's own folder (/proc/self/exe)");
+  if (ec) throw CannotRun("cannot find this program's own folder (/proc/self/exe)");
   const fs::path beside = self.parent_path() / name;
   const fs::path installed = self.parent_path().parent_path() / "share" / "mode13" / name;
   for (const fs::path& player : {beside, installed})
     if (fs::is_regular_file(player, ec)) return player;
-  throw std::runtime_error(std::string("cannot find the player '") + name + "': it is neither " +
-                           beside.string() + " nor " + installed.string() + hint);
+  throw CannotRun(std::string("cannot find the player '") + name + "': it is neither " +
+                  beside.string() + " nor " + installed.string() + hint);
 }
 
-void write_intro(const std::string& out, const ContentImage& image, const char* player,
-                 unsigned mode) {
-  const std::vector<std::uint8_t> program = player_with_image(player_path(player), image);
-  io::write_file_atomically(out, program.data(), program.size(), mode);
+// The player `name` with `image` inside; CannotRun when there is no usable player.
+std::vector<std::uint8_t> intro_program(const ContentImage& image, const char* name) {
+  const fs::path player = player_path(name);
+  try {
+    return player_with_image(player, image);
+  } catch (const std::runtime_error& e) {
+    throw CannotRun(e.what());
+  }
+}
+
+void write_bytes(const std::string& out, std::span<const std::uint8_t> bytes, unsigned mode = 0) {
+  io::write_file_atomically(out, bytes.data(), bytes.size(), mode);
 }
 
 const char* kOutputNames[] = {"a content image", "a standalone intro", "a DOS program",
@@ -79,7 +92,7 @@ int build(const CommandArgs& args) {
   if (kind == Output::dos_intro) {
     const std::string name = fs::path(args.output).filename().string();
     if (const auto problem = dos_name_problem(name))
-      throw std::runtime_error(args.output + ": not a name DOS can open: " + *problem);
+      throw UsageError(args.output + ": not a name DOS can open: " + *problem);
   }
   auto content = std::make_unique<ShowContent>();
   std::vector<std::string> warnings;
@@ -89,20 +102,24 @@ int build(const CommandArgs& args) {
   if (fs::is_directory(args.output, ec))
     throw io::OutputPlaceError(args.output + ": is a folder; give the name of the file to write");
   const ContentImage image = write_image(*content);
+  // Everything is made in memory first, so that nothing is written when a player is missing.
   switch (kind) {
     case Output::image:
-      io::write_file_atomically(args.output, image.data(), image.size());
+      write_bytes(args.output, image);
       break;
     case Output::intro:
-      write_intro(args.output, image, "intro", kProgramMode);
+      write_bytes(args.output, intro_program(image, "intro"), kProgramMode);
       break;
     case Output::dos_intro:
-      write_intro(args.output, image, "intro-dos.exe", 0);
+      write_bytes(args.output, intro_program(image, "intro-dos.exe"));
       break;
-    case Output::web_page:
-      write_web_page(args.output, player_path("intro.html", kWebPlayerHint), image,
-                     show_title(args.input));
+    case Output::web_page: {
+      const std::string page =
+          web_page(player_path("intro.html", kWebPlayerHint), image, show_title(args.input));
+      write_bytes(args.output,
+                  std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
       break;
+    }
   }
   std::fprintf(stderr, "mode13 build: wrote %s (%s)\n", args.output.c_str(),
                kOutputNames[static_cast<int>(kind)]);
@@ -112,7 +129,7 @@ int build(const CommandArgs& args) {
 }  // namespace
 
 int build_command(const std::vector<std::string>& args) {
-  return run_reporting_errors("build", kBuildUsage, args, true, build);
+  return run_folder_command("build", args, true, build);
 }
 
 }  // namespace mode13::tools

@@ -2,29 +2,60 @@
 
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "tools/mode13/folder_commands.hpp"
-#include "tools/mode13/record_command.hpp"
-#include "tools/mode13/run_command.hpp"
+#include "build_version.hpp"
+#include "tools/mode13/commands.hpp"
+#include "tools/mode13/exit_status.hpp"
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: mode13 COMMAND [arguments]
+using mode13::tools::Command;
+using mode13::tools::commands;
+using mode13::tools::find_command;
+using mode13::tools::finish_standard_output;
+using mode13::tools::kExitCannotRun;
 
-Commands:
-  new DIR                       write a starter show folder that plays at once
-  check DIR                     list a show folder's errors and warnings
-  build SOURCE -o OUT           make a show into a standalone intro (or OUT.show, an image)
-  run SOURCE [options]          play a show: a show folder, a .show image, a built intro,
-                                'builtin'
-  record SOURCE -o OUT [opts]   record a show to .mp4, .gif, .wav or .png
-  unpack SOURCE -o DIR          write a show back out as a show folder
+bool asks_for_help(const std::string& arg) {
+  return arg == "--help" || arg == "-h";
+}
 
-'mode13 COMMAND --help' describes a command.
-)";
+// The list of commands, and how to learn more.
+void print_overview(std::FILE* to) {
+  std::fputs("usage: mode13 COMMAND [arguments]\n\nCommands:\n", to);
+  for (const Command& c : commands()) std::fprintf(to, "  %-24s %s\n", c.synopsis, c.summary);
+  std::fputs(
+      "  help [COMMAND]           describe mode13, or one command\n"
+      "  --version                the version, and the commit it was built from\n"
+      "\n'mode13 help COMMAND' or 'mode13 COMMAND --help' describes a command.\n",
+      to);
+}
+
+// Everything: the overview, each command in full, and the exit statuses.
+void print_help() {
+  print_overview(stdout);
+  for (const Command& c : commands()) std::printf("\n%s", c.usage);
+  std::printf("\n%s", mode13::tools::kExitStatusHelp);
+}
+
+int help_command(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    print_help();
+    return 0;
+  }
+  if (args.size() > 1) {
+    std::fprintf(stderr, "mode13 help: one COMMAND at most\n");
+    return kExitCannotRun;
+  }
+  const Command* command = find_command(args[0]);
+  if (!command) {
+    std::fprintf(stderr, "mode13 help: unknown command '%s'\n", args[0].c_str());
+    return kExitCannotRun;
+  }
+  std::fputs(command->usage, stdout);
+  return 0;
+}
 
 }  // namespace
 
@@ -32,18 +63,28 @@ int main(int argc, char** argv) {
   // A file size limit (ulimit -f) then fails the write that crosses it, which the outputs report
   // and clean up after, instead of ending the process with nothing said and files left behind.
   std::signal(SIGXFSZ, SIG_IGN);
-  if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h")) {
-    std::fputs(kUsage, stderr);
-    return argc < 2 ? 2 : 0;
+  if (argc < 2) {
+    print_overview(stderr);
+    return kExitCannotRun;
   }
-  const std::string command = argv[1];
+  const std::string name = argv[1];
   const std::vector<std::string> args(argv + 2, argv + argc);
-  if (command == "run") return mode13::tools::run_command(args);
-  if (command == "record") return mode13::tools::record_command(args);
-  if (command == "new") return mode13::tools::new_command(args);
-  if (command == "check") return mode13::tools::check_command(args);
-  if (command == "build") return mode13::tools::build_command(args);
-  if (command == "unpack") return mode13::tools::unpack_command(args);
-  std::fprintf(stderr, "mode13: unknown command '%s'\n%s", command.c_str(), kUsage);
-  return 2;
+  if (asks_for_help(name)) return finish_standard_output(help_command({}));
+  if (name == "help") return finish_standard_output(help_command(args));
+  if (name == "--version" || name == "version") {
+    std::printf("mode13 %s (commit %s)\n", MODE13_VERSION, MODE13_COMMIT);
+    return finish_standard_output(0);
+  }
+  const Command* command = find_command(name);
+  if (!command) {
+    std::fprintf(stderr, "mode13: unknown command '%s'; 'mode13 --help' lists them\n",
+                 name.c_str());
+    return kExitCannotRun;
+  }
+  for (const std::string& arg : args)
+    if (asks_for_help(arg)) {
+      std::fputs(command->usage, stdout);
+      return finish_standard_output(0);
+    }
+  return finish_standard_output(command->run(args));
 }

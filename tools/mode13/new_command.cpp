@@ -2,17 +2,17 @@
 
 #include "authoring/starter.hpp"
 #include "tools/mode13/command_args.hpp"
-#include "tools/mode13/folder_commands.hpp"
+#include "tools/mode13/commands.hpp"
 
 namespace mode13::tools {
 
-namespace {
-
-constexpr const char* kNewUsage = R"(usage: mode13 new DIR
+const char* const kNewUsage = R"(usage: mode13 new DIR
 
 Writes a starter show folder DIR (a new folder, or an empty one): show.toml, picture.png,
 script.txt and tune.mml. It plays at once: 'mode13 run DIR'.
 )";
+
+namespace {
 
 int make_starter(const CommandArgs& args) {
   authoring::write_starter_show(args.input);
@@ -24,7 +24,7 @@ int make_starter(const CommandArgs& args) {
 }  // namespace
 
 int new_command(const std::vector<std::string>& args) {
-  return run_reporting_errors("new", kNewUsage, args, false, make_starter);
+  return run_folder_command("new", args, false, make_starter);
 }
 
 }  // namespace mode13::tools

@@ -1,4 +1,4 @@
-#include "tools/mode13/record_command.hpp"
+#include "tools/mode13/commands.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,12 +12,11 @@
 #include "tools/common/output_paths.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/common/text_screen_file.hpp"
+#include "tools/mode13/exit_status.hpp"
 
 namespace mode13::tools {
 
-namespace {
-
-constexpr const char* kUsage = R"(usage: mode13 record SOURCE -o OUT [options]
+const char* const kRecordUsage = R"(usage: mode13 record SOURCE -o OUT [options]
 
 Plays SOURCE (anything 'mode13 run' plays) headless, with its exact clock, and writes OUT by its
 extension:
@@ -41,17 +40,30 @@ extension:
   --help                   this text
 )";
 
+namespace {
+
+// One line naming what was written, or that nothing was.
+void say_result(const host::RecordingOptions& options, const host::RecordingResult& result) {
+  const char* out = options.out_path.c_str();
+  const double seconds = static_cast<double>(result.duration) / pc::kNanosPerSecond;
+  if (result.status != 0)
+    std::fprintf(stderr, "mode13 record: interrupted; %s was not written\n", out);
+  else if (options.format == host::RecordingFormat::wav)
+    std::fprintf(stderr, "mode13 record: wrote %s: %.1f s of sound\n", out, seconds);
+  else if (options.format == host::RecordingFormat::png)
+    std::fprintf(stderr, "mode13 record: wrote %s: frame %llu, at %.1f s\n", out,
+                 static_cast<unsigned long long>(result.frame), seconds);
+  else
+    std::fprintf(stderr, "mode13 record: wrote %s: %llu frames, %.1f s\n", out,
+                 static_cast<unsigned long long>(result.frames), seconds);
+}
+
 }  // namespace
 
 int record_command(const std::vector<std::string>& args) {
-  for (const auto& a : args)
-    if (a == "--help" || a == "-h") {
-      std::fputs(kUsage, stderr);
-      return 0;
-    }
-  host::RecordingOptions options;
-  auto content = std::make_unique<ShowContent>();
-  try {
+  return run_command_body("record", [&] {
+    host::RecordingOptions options;
+    auto content = std::make_unique<ShowContent>();
     std::string source, text_screen;
     ArgReader a(args);
     while (a.next()) {
@@ -89,19 +101,15 @@ int record_command(const std::vector<std::string>& args) {
       throw UsageError("--frame " + std::to_string(*options.frame) + ": it comes after " +
                        seconds_text(longest) + " s of show time, further than the recording " +
                        "plays; a longer --seconds reaches it");
-    check_output_file(options.out_path, "-o");
     load_show_source(source, *content);
     if (!text_screen.empty()) options.session.text_screen = read_text_screen_file(text_screen);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "mode13 record: %s\n", e.what());
-    return 2;
-  }
-  try {
-    return host::record(*content, options);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "mode13 record: %s\n", e.what());
-    return 1;
-  }
+    check_output_file(options.out_path, "-o");
+    if (options.format == host::RecordingFormat::mp4 && !host::FfmpegPipe::available())
+      throw host::FfmpegMissing();
+    const host::RecordingResult result = host::record(*content, options);
+    say_result(options, result);
+    return result.status;
+  });
 }
 
 }  // namespace mode13::tools

@@ -1,4 +1,4 @@
-#include "tools/mode13/run_command.hpp"
+#include "tools/mode13/commands.hpp"
 
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 #include "tools/common/output_paths.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/common/text_screen_file.hpp"
+#include "tools/mode13/exit_status.hpp"
 
 namespace mode13::tools {
 
@@ -59,11 +60,11 @@ Plays a show. SOURCE is a show folder, a .show content image, a built intro, or 
 In a window, Alt+Enter or F11 switches fullscreen; after the show the window keeps its final
 screen until a key is pressed. Closing the window ends at once with status 0.
 
-Standard output carries only what the show writes. Exit status: the show's own (0); 2 when the
+Standard output carries only what the show writes. Exit status: the show's own; 2 when the
 command cannot run as given (a bad option or value, a SOURCE that cannot be read or is no show, an
-output that cannot go where it is asked), found before anything runs; 3 when stopped at the time
-limit; 1 when a show folder has errors, an output fails while it is written or there is nothing
-to play on; 128 + n when signal n (Ctrl+C in the terminal: 130) ended the run.
+output that cannot go where it is asked, nothing to play on), found before anything runs; 3 when
+stopped at the time limit; 1 when a show folder has errors or an output fails while it is
+written; 128 + n when signal n (Ctrl+C in the terminal: 130) ended the run.
 )";
 
 namespace {
@@ -156,60 +157,53 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
   return run;
 }
 
+// Reads the command line and everything it names, and makes the output folders: every problem
+// with them is found here, before the show runs.
+RunArgs prepare(const std::vector<std::string>& args, Show& show) {
+  RunArgs run = parse_run_args(args);
+  std::vector<std::string> warnings;
+  load_show_source(run.source, show.content, &warnings);
+  for (const auto& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
+  if (!run.text_screen_path.empty())
+    run.session.text_screen = read_text_screen_file(run.text_screen_path);
+  if (run.watch) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(run.source, ec))
+      throw UsageError("--watch needs a show folder as SOURCE");
+  }
+  if (!run.session.trace_path.empty()) check_output_file(run.session.trace_path, "--trace", true);
+  if (!run.outputs.wav_path.empty()) check_output_file(run.outputs.wav_path, "--wav", true);
+  std::string made;
+  if (!run.outputs.dump_dir.empty()) made = make_output_dir(run.outputs.dump_dir, "--dump-dir");
+  try {
+    if (!run.outputs.png_dir.empty()) make_output_dir(run.outputs.png_dir, "--png-dir");
+  } catch (const std::exception&) {
+    // Refused: the folder made for the dumps goes too.
+    std::error_code ec;
+    if (!made.empty()) std::filesystem::remove_all(made, ec);
+    throw;
+  }
+  return run;
+}
+
+int play(const RunArgs& run, Show& show) {
+  if (run.headless) return host::run_headless(show, run.session, run.outputs);
+  if (run.watch) {
+    FolderWatch watch(run.source);
+    return host::run_in_window(show, run.session, &watch);
+  }
+  return run.terminal ? host::run_in_terminal(show, run.session)
+                      : host::run_for_viewer(show, run.session, "mode13 run");
+}
+
 }  // namespace
 
 int run_command(const std::vector<std::string>& args) {
-  for (const auto& a : args)
-    if (a == "--help" || a == "-h") {
-      std::fputs(kRunUsage, stderr);
-      return 0;
-    }
-  auto show = std::make_unique<Show>();
-  RunArgs run;
-  try {
-    run = parse_run_args(args);
-    std::vector<std::string> warnings;
-    load_show_source(run.source, show->content, &warnings);
-    for (const auto& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
-    if (!run.text_screen_path.empty())
-      run.session.text_screen = read_text_screen_file(run.text_screen_path);
-    if (!run.outputs.dump_dir.empty()) check_output_dir(run.outputs.dump_dir, "--dump-dir");
-    if (!run.outputs.png_dir.empty()) check_output_dir(run.outputs.png_dir, "--png-dir");
-    if (!run.session.trace_path.empty()) check_output_file(run.session.trace_path, "--trace", true);
-    if (!run.outputs.wav_path.empty()) check_output_file(run.outputs.wav_path, "--wav", true);
-  } catch (const ShowFolderError& e) {
-    std::fprintf(stderr, "%s\n", e.what());  // each line names its file and place
-    return 1;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "mode13 run: %s\n", e.what());
-    return 2;
-  }
-  if (!run.headless) {
-    try {
-      if (run.watch) {
-        std::error_code ec;
-        if (!std::filesystem::is_directory(run.source, ec)) {
-          std::fprintf(stderr, "mode13 run: --watch needs a show folder as SOURCE\n");
-          return 2;
-        }
-        FolderWatch watch(run.source);
-        return host::run_in_window(*show, run.session, &watch);
-      }
-      return run.terminal ? host::run_in_terminal(*show, run.session)
-                          : host::run_for_viewer(*show, run.session, "mode13 run");
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "mode13 run: %s\n", e.what());
-      return 1;
-    }
-  }
-  try {
-    for (const std::string* dir : {&run.outputs.dump_dir, &run.outputs.png_dir})
-      if (!dir->empty()) std::filesystem::create_directories(*dir);
-    return host::run_headless(*show, run.session, run.outputs);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "mode13 run: %s\n", e.what());
-    return 1;
-  }
+  return run_command_body("run", [&] {
+    auto show = std::make_unique<Show>();
+    const RunArgs run = prepare(args, *show);
+    return play(run, *show);
+  });
 }
 
 }  // namespace mode13::tools

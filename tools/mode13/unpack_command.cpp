@@ -4,18 +4,21 @@
 #include "authoring/unpack.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/mode13/command_args.hpp"
-#include "tools/mode13/folder_commands.hpp"
+#include "tools/mode13/commands.hpp"
 
 namespace mode13::tools {
 
-namespace {
-
-constexpr const char* kUnpackUsage = R"(usage: mode13 unpack SOURCE -o DIR
+const char* const kUnpackUsage = R"(usage: mode13 unpack SOURCE -o DIR
 
 Writes the show SOURCE (a .show image, a built intro, or 'builtin') as a show folder DIR (a new
 folder, or an empty one): picture.png, script.txt, tune.song, its custom fonts as PSF2 files and
 show.toml with every setting. 'mode13 build DIR' makes the same image again, byte for byte.
+
+  -o, --output DIR         the folder to write (also --output=DIR)
+  --help                   this text
 )";
+
+namespace {
 
 int unpack(const CommandArgs& args) {
   auto content = std::make_unique<ShowContent>();
@@ -28,7 +31,7 @@ int unpack(const CommandArgs& args) {
 }  // namespace
 
 int unpack_command(const std::vector<std::string>& args) {
-  return run_reporting_errors("unpack", kUnpackUsage, args, true, unpack);
+  return run_folder_command("unpack", args, true, unpack);
 }
 
 }  // namespace mode13::tools

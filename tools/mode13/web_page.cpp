@@ -7,6 +7,7 @@
 
 #include "io/atomic_file.hpp"
 #include "io/whole_file.hpp"
+#include "tools/mode13/exit_status.hpp"
 
 namespace mode13::tools {
 
@@ -105,14 +106,17 @@ std::string show_title(const std::string& source) {
   return fs::is_directory(path, ec) ? path.filename().string() : path.stem().string();
 }
 
-void write_web_page(const std::string& out, const fs::path& player, const ContentImage& image,
-                    const std::string& title) {
+std::string web_page(const fs::path& player, const ContentImage& image, const std::string& title) {
   std::string why;
   const std::optional<std::vector<std::uint8_t>> bytes = io::read_whole_file(player, why);
-  if (!bytes) throw std::runtime_error(player.string() + ": " + why);
-  const std::string page = page_with_show(
-      std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), image, title);
-  io::write_file_atomically(out, page.data(), page.size());
+  if (!bytes) throw CannotRun(player.string() + ": " + why);
+  try {
+    return page_with_show(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), image,
+        title);
+  } catch (const std::runtime_error& e) {
+    throw CannotRun(player.string() + ": " + e.what());
+  }
 }
 
 }  // namespace mode13::tools

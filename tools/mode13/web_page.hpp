@@ -27,8 +27,9 @@ std::string page_with_show(std::string_view page, const ContentImage& image,
 // "Mode13" for the built-in show.
 std::string show_title(const std::string& source);
 
-// Writes the page of the show `image` named `title` to `out`, from the prebuilt page `player`.
-void write_web_page(const std::string& out, const std::filesystem::path& player,
-                    const ContentImage& image, const std::string& title);
+// The page of the show `image` named `title`, from the prebuilt page `player`. Throws CannotRun
+// (tools/mode13/exit_status.hpp) when the player's page cannot be read or used.
+std::string web_page(const std::filesystem::path& player, const ContentImage& image,
+                     const std::string& title);
 
 }  // namespace mode13::tools

@@ -218,7 +218,7 @@ TEST(Recording, FailuresLeaveNothingBehind) {
   // No ffmpeg on the path: a one-line error that says to install it.
   const ProcessResult missing =
       mode13_record({"builtin", "-o", dir / "v.mp4", "--seconds", "1"}, {"PATH=/nonexistent"});
-  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.status, 2);  // found before anything is written
   EXPECT_NE(missing.err.find("ffmpeg is not installed; install it"), std::string::npos)
       << missing.err;
   EXPECT_EQ(std::count(missing.err.begin(), missing.err.end(), '\n'), 1);
@@ -242,6 +242,9 @@ TEST(Recording, FailuresLeaveNothingBehind) {
     std::this_thread::sleep_for(700ms);
     child.signal(SIGINT);
     EXPECT_EQ(child.wait(10), 130) << out << child.err();
+    EXPECT_NE(child.err().find("mode13 record: interrupted; " + dir / out + " was not written\n"),
+              std::string::npos)
+        << child.err();
   }
   EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{});
 }

@@ -138,7 +138,7 @@ TEST(WebPage, BuildNeedsAPlayerPageWithOneShowBlock) {
   for (const Case& c : cases) {
     const ToolFolder tool(c.page);
     const ProcessResult r = tool.mode13({"build", "builtin", "-o", tool.dir / "out.html"});
-    EXPECT_EQ(r.status, 1) << c.message;
+    EXPECT_EQ(r.status, 2) << c.message;  // found before anything is written
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(testing::list_dir(tool.dir.path()).size(), c.page.empty() ? 1u : 2u) << c.message;
   }

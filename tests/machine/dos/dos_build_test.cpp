@@ -67,7 +67,7 @@ TEST(DosBuild, RefusesANameDosCannotOpenAndWritesNothing) {
   TempDir dir;
   for (const char* name : {"toolongname.exe", "a b.exe", "aux.exe"}) {
     const ProcessResult r = mode13({"build", "builtin", "-o", dir / name});
-    EXPECT_EQ(r.status, 1) << name;
+    EXPECT_EQ(r.status, 2) << name;  // a bad value
     EXPECT_NE(r.err.find(dir / name), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("not a name DOS can open"), std::string::npos) << r.err;
   }

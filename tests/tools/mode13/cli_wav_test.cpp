@@ -91,7 +91,7 @@ TEST(CliWav, AShowStoppedAtTheLimitHasItsSoundUpToTheStopTime) {
 TEST(CliWav, TheOptionIsDescribedAndItsFolderChecked) {
   TempDir dir;
   const testing::ProcessResult help = testing::run_process(kMode13, {"run", "--help"});
-  EXPECT_NE(help.err.find("--wav FILE"), std::string::npos);
+  EXPECT_NE(help.out.find("--wav FILE"), std::string::npos);
   const testing::ProcessResult r = testing::run_process(
       kMode13, {"run", "builtin", "--headless", "--wav", dir / "no/such/s.wav"});
   EXPECT_EQ(r.status, 2);

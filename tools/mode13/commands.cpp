@@ -1,0 +1,36 @@
+#include "tools/mode13/commands.hpp"
+
+namespace mode13::tools {
+
+namespace {
+
+const Command kCommands[] = {
+    {"new", "new DIR", "write a starter show folder that plays at once", kNewUsage, new_command},
+    {"check", "check DIR", "list a show folder's errors and warnings", kCheckUsage, check_command},
+    {"build", "build SOURCE -o OUT",
+     "make a show into a standalone intro, a DOS program, a web "
+     "page or a .show image",
+     kBuildUsage, build_command},
+    {"run", "run SOURCE [options]",
+     "play a show: a show folder, a .show image, a built intro, "
+     "'builtin'",
+     kRunUsage, run_command},
+    {"record", "record SOURCE -o OUT", "record a show to .mp4, .gif, .wav or .png", kRecordUsage,
+     record_command},
+    {"unpack", "unpack SOURCE -o DIR", "write a show back out as a show folder", kUnpackUsage,
+     unpack_command},
+};
+
+}  // namespace
+
+std::span<const Command> commands() {
+  return kCommands;
+}
+
+const Command* find_command(std::string_view name) {
+  for (const Command& c : kCommands)
+    if (name == c.name) return &c;
+  return nullptr;
+}
+
+}  // namespace mode13::tools
