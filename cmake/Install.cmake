@@ -12,3 +12,16 @@ endif()
 if(TARGET mode13_web_pages)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/intro.html DESTINATION ${MODE13_PLAYER_DATA_DIR})
 endif()
+
+# The manual page, from mode13 --help.
+set(man_page ${PROJECT_BINARY_DIR}/man/mode13.1)
+add_custom_command(
+  OUTPUT ${man_page}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+  COMMAND ${CMAKE_COMMAND} -DMODE13=$<TARGET_FILE:mode13> -DVERSION=${PROJECT_VERSION}
+          -DOUT=${man_page} -P ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake
+  DEPENDS mode13 ${PROJECT_SOURCE_DIR}/cmake/man_page.cmake
+  COMMENT "Writing the manual page of mode13"
+  VERBATIM)
+add_custom_target(mode13_man_page ALL DEPENDS ${man_page})
+install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -1,5 +1,6 @@
 // make install's layout: mode13 and intro in PREFIX/bin, the DOS and web players in
-// PREFIX/share/mode13, and the installed mode13 builds from them what the build folder's does.
+// PREFIX/share/mode13, the manual page in PREFIX/share/man/man1, and the installed mode13 builds
+// from them what the build folder's does.
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,10 @@ TEST(Install, TheInstalledToolBuildsEveryKindOfOutputAsTheBuildFoldersDoes) {
       run_process(MODE13_CMAKE_COMMAND, {"--install", MODE13_BUILD_DIR, "--prefix", prefix});
   ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
   EXPECT_TRUE(fs::is_regular_file(prefix + "/bin/intro"));
+  // The manual page holds the whole --help.
+  const std::string manual = read_file(prefix + "/share/man/man1/mode13.1");
+  EXPECT_TRUE(manual.starts_with(".TH MODE13 1")) << manual.substr(0, 80);
+  EXPECT_NE(manual.find("usage: mode13 record SOURCE"), std::string::npos);
 
   const fs::path bin = MODE13_BIN_DIR;
   const std::string installed_tool = prefix + "/bin/mode13";
