@@ -151,16 +151,17 @@ TEST(ShowFolder, MistakesAreReportedAtTheirPlace) {
     const char* message;
   };
   const Case cases[] = {
-      {"[effects\nopening = 1\n", "show.toml:1:", "Error while parsing"},
-      {"a = \"x\" \"y\"\n", "show.toml:1:", "Error while parsing"},
-      {"picture = \"p.png\"\npicture = \"q.png\"\n", "show.toml:2:", "redefine"},
+      {"[effects\nopening = 1\n", "show.toml:1:9", "the table header has no closing \"]\""},
+      {"a = \"x\" \"y\"\n", "show.toml:1:9", "unexpected '\"' after the value"},
+      {"picture = \"p.png\"\npicture = \"q.png\"\n", "show.toml:2:1",
+       "picture appears twice (first at line 1)"},
       {"[effects]\nopening = \"spin\"\n", "show.toml:2:11", "is not one of its names"},
       {"[effects]\nopening = 4\n", "show.toml:2:11", "opening effect 4 names no effect"},
       {"[effects]\nentry = \"fade_out_while_running\"\n", "show.toml:2:9",
        "serves only as a closing effect"},
       {"[effects]\nclosing = 256\n", "show.toml:2:11", "holds 0 to 255"},
       {"[effects]\nclosing = 2.5\n", "show.toml:2:11", "a name or a number, not a floating"},
-      {"[effecs]\nopening = 1\n", "show.toml:1:2", "unknown setting effecs"},
+      {"[effecs]\nopening = 1\n", "show.toml:1:2", "unknown section [effecs]"},
       {"[band]\nwidth = 3\n", "show.toml:2:1", "unknown setting band.width"},
       {"effects = 3\n", "show.toml:1:11", "is a table of settings"},
       {"[band]\ny = 167\n", "show.toml:2:5", "reach below the screen"},
