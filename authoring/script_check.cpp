@@ -115,8 +115,10 @@ class ScriptCheck {
         ++more;
         continue;
       }
+      // The command as written: to its "]", or up to the next "[".
       std::size_t end = i + 1;
-      while (end + 1 < size_ && at(end) != ']' && end - i < kQuotedChars) ++end;
+      while (end + 1 < size_ && at(end) != ']' && at(end + 1) != '[' && end - i < kQuotedChars)
+        ++end;
       commands.push_back(quote(i, end) + " at " + line_and_column(i));
     }
     if (commands.empty()) return {};
