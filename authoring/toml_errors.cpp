@@ -282,11 +282,11 @@ class Describer {
     return cp ? *cp : 0;
   }
 
-  // The word of a value around the place: what stands between blanks and punctuation.
+  // The word of a value around the place: what stands between blanks, punctuation and quotes.
   std::string token() const {
     const auto delimiter = [](char c) {
       return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == ',' || c == '[' || c == ']' ||
-             c == '{' || c == '}' || c == '=' || c == '#';
+             c == '{' || c == '}' || c == '=' || c == '#' || c == '"' || c == '\'';
     };
     std::size_t begin = std::min(offset_, text_.size());
     while (begin > 0 && !delimiter(text_[begin - 1])) --begin;
@@ -618,13 +618,17 @@ class Describer {
     const std::string t = token();
     if (says("numeric value too long"))
       return {token_start(), "\"" + t + "\" is too long for a number", std::string(kNumberForms)};
-    const bool word = !t.empty() && ((t[0] >= 'a' && t[0] <= 'z') || (t[0] >= 'A' && t[0] <= 'Z'));
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    const bool word = !t.empty() && (letter(t[0]) || (t[0] == '_' && t.size() > 1 && letter(t[1])));
     if (word)
       return {token_start(), t + " is not a value",
               "a string is written in quotes, \"" + t + "\"; true and false in small letters"};
     if (says("encountered end-of-file") && t.empty())
       return {{}, "the setting has no value", "a setting is written name = value"};
-    return {token_start(), "\"" + t + "\" is not a value", std::string(kNumberForms)};
+    const bool date = !t.empty() && t[0] >= '0' && t[0] <= '9' &&
+                      (t.find(':') != std::string::npos || (t.size() > 4 && t[4] == '-'));
+    return {token_start(), "\"" + t + "\" is not a value",
+            std::string(date ? kDateForms : kNumberForms)};
   }
 
   std::string_view text_;

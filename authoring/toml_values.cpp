@@ -106,8 +106,10 @@ std::optional<std::uint8_t> SettingsContext::flag(const toml::node& node,
     if (!v) return std::nullopt;
     return static_cast<std::uint8_t>(*v);
   }
-  diagnostics_.error(place_of(node), std::string(setting) + " is true or false, not " +
-                                         std::string(type_name(node)));
+  diagnostics_.error(
+      place_of(node),
+      std::string(setting) + " is true or false, not " + std::string(type_name(node)),
+      "a number 0-255 also serves, for the byte itself");
   return std::nullopt;
 }
 

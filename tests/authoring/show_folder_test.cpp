@@ -178,7 +178,11 @@ TEST(ShowFolder, MistakesAreReportedAtTheirPlace) {
       {"[scroller]\nramp = { start = 1 }\n", "show.toml:2:8", "needs its pattern"},
       {"[scroller]\ncolour_map = [1, 2]\n", "show.toml:2:14", "a list of 256 colours"},
       {"[scroller]\nmask_colours = [1,2,3,4,5,6,7,8,9]\n", "show.toml:2:16", "at most 8"},
-      {"[scroller]\ndouble_height = \"yes\"\n", "show.toml:2:17", "true or false"},
+      {"[scroller]\ndouble_height = \"yes\"\n", "show.toml:2:17",
+       "scroller.double_height is true or false, not a string (a number 0-255 also serves, for "
+       "the byte itself)"},
+      {"[tune]\nmusic_on = 2.5\n", "show.toml:2:12",
+       "tune.music_on is true or false, not a floating-point number (a number 0-255 also serves"},
       {"[cycling]\nslots = [ { slot = 16 } ]\n", "show.toml:2:20", "holds 0 to 15"},
       {"[cycling]\nslots = [ { first = 1 } ]\n", "show.toml:2:11", "needs its number"},
       {"[cycling]\nslots = [ { slot = 1 }, { slot = 1 } ]\n", "show.toml:2:34", "given twice"},
@@ -198,7 +202,8 @@ TEST(ShowFolder, MistakesAreReportedAtTheirPlace) {
       {"[[patch]]\noffset = 0\nbytes = \"0g\"\n", "show.toml:3:9", "hexadecimal"},
       {"[[patch]]\noffset = 105035\nbytes = \"0102\"\n", "show.toml:3:9", "reaches beyond"},
       {"[tune]\nmusic_on = true\n", "show.toml:2:12", "the tune has no notes"},
-      {"allow_out_of_range = 1\n", "show.toml:1:22", "true or false"},
+      {"allow_out_of_range = 1\n", "show.toml:1:22",
+       "allow_out_of_range is true or false, not an integer"},
   };
   for (const Case& c : cases) {
     const Loaded l = load(c.toml);

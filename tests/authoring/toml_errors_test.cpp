@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 #include "authoring/toml_errors.hpp"
@@ -175,6 +177,15 @@ TEST(TomlErrors, ValuesNumbersAndDates) {
        "1:5: error: \"+\" is not a value (numbers are written like 12, -3, 0xFF or 1.5)"},
       {"a = _1\n",
        "1:5: error: \"_1\" is not a value (numbers are written like 12, -3, 0xFF or 1.5)"},
+      {"a = _x\n",
+       "1:5: error: _x is not a value (a string is written in quotes, \"_x\"; true and false in "
+       "small letters)"},
+      {"a = 1979-05-27+07:32\n",
+       "1:5: error: \"1979-05-27+07:32\" is not a value (dates are written like 1979-05-27, times "
+       "like 07:32:00)"},
+      {"a = Z\"p.png\"\n",
+       "1:5: error: Z is not a value (a string is written in quotes, \"Z\"; true and false in "
+       "small letters)"},
       {"speed = 01\n",
        "1:9: error: \"01\" is not a number (a number does not start with 0: write 7, not 07)"},
       {"speed = 1__0\n",
@@ -207,6 +218,52 @@ TEST(TomlErrors, ValuesNumbersAndDates) {
        "like 07:32:00)"},
   };
   expect_errors(std::begin(cases), std::end(cases));
+}
+
+// Small slips in a show.toml of every form: each one the reader stops at is said in our words,
+// at a place in the text, and none needs the message for descriptions we do not know.
+TEST(TomlErrors, EverySlipInAShowTomlGetsOurWords) {
+  const std::string fixture =
+      "# a comment\npicture = \"p.png\"\nclosing_message = 'Bye'\nx = \"\"\"\nmore\"\"\"\n"
+      "[effects]\nopening = 1\nentry = -2_000\nclosing = 0x1F\n[band]\ny = 1.5e3\n"
+      "d = 1979-05-27T07:32:00Z\nmotion = true\n[scroller]\nramp = { pattern = 1, start = 2 }\n"
+      "mask_colours = [1, 2,\n  3]\na.b = \"\\u00E9\"\n[[patch]]\noffset = 0\nbytes = \"00\"\n";
+  const std::string inserted = "\"'[]{}=,.#\n\\_-+:0aZ \t\x01\r";
+  std::minstd_rand random(14);  // the same slips every run
+  int errors = 0;
+  for (int trial = 0; trial < 4000; ++trial) {
+    std::string text = fixture;
+    const int slips = 1 + static_cast<int>(random() % 3);
+    for (int k = 0; k < slips; ++k) {
+      const std::size_t at = random() % text.size();
+      const char c = inserted[random() % inserted.size()];
+      switch (random() % 3) {
+        case 0:
+          text.erase(at, 1);
+          break;
+        case 1:
+          text.insert(at, 1, c);
+          break;
+        default:
+          text[at] = c;
+      }
+    }
+    Diagnostics diagnostics;
+    if (read_toml(text, "show.toml", diagnostics)) continue;
+    ++errors;
+    ASSERT_EQ(diagnostics.all().size(), 1u);
+    const Diagnostic& d = diagnostics.all()[0];
+    const int lines = static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 1;
+    EXPECT_GE(d.place.line, 1) << text;
+    EXPECT_LE(d.place.line, lines) << text;
+    EXPECT_GE(d.place.column, 1) << text;
+    const std::string shown = Diagnostics::one_line(d);
+    EXPECT_EQ(shown.find("is not valid TOML"), std::string::npos) << text << "\n" << shown;
+    for (const char* theirs : {"Error while parsing", "explicitly prohibited", "TOML 1.0.0",
+                               "inclusive", "value-terminator", "utf-8", "saw '"})
+      EXPECT_EQ(shown.find(theirs), std::string::npos) << text << "\n" << shown;
+  }
+  EXPECT_GT(errors, 2000);  // most slips break the text
 }
 
 // A description that none of our words fit still gives a message of ours, naming what the
