@@ -28,8 +28,6 @@ std::string_view type_name(const toml::node& node) {
   }
 }
 
-}  // namespace
-
 std::string names_list(std::span<const NamedValue> names) {
   std::string out;
   for (const NamedValue& n : names) {
@@ -40,6 +38,8 @@ std::string names_list(std::span<const NamedValue> names) {
   }
   return out;
 }
+
+}  // namespace
 
 Place SettingsContext::place_of(const toml::source_region& region) const {
   return {file_, static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};

@@ -84,7 +84,4 @@ class TableReader {
   std::vector<std::string> sections_;
 };
 
-// The names of `names`, in quotes and separated by commas.
-std::string names_list(std::span<const NamedValue> names);
-
 }  // namespace mode13::authoring
