@@ -43,7 +43,7 @@ void Diagnostics::info(Place place, std::string message) {
 }
 
 std::vector<Diagnostic> Diagnostics::in_file_order() const {
-  std::vector<std::string> files;
+  std::vector<std::string> files = file_order_;
   for (const Diagnostic& d : list_)
     if (std::find(files.begin(), files.end(), d.place.file) == files.end())
       files.push_back(d.place.file);

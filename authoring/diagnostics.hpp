@@ -61,9 +61,12 @@ class Diagnostics {
   // The errors and warnings in the order they were found; infos() the rest.
   const std::vector<Diagnostic>& all() const { return list_; }
   const std::vector<Diagnostic>& infos() const { return infos_; }
-  // All of them grouped by file (in the order the files were first reported), each file's in
-  // order of line and column.
+  // All of them grouped by file, each file's in order of line and column. The files come in the
+  // order order_files() gives, then the others in the order they were first reported.
   std::vector<Diagnostic> in_file_order() const;
+  // The order of the files for in_file_order(): a show folder's show.toml, then the files it
+  // names in the order it names them.
+  void order_files(std::vector<std::string> files) { file_order_ = std::move(files); }
 
   // Keeps a text file's content so that a diagnostic in it can show its line.
   void keep_text(const std::string& file, std::string text);
@@ -89,6 +92,7 @@ class Diagnostics {
   int warnings_ = 0;
   std::map<std::string, Listed> listed_;
   std::map<std::string, std::string> texts_;
+  std::vector<std::string> file_order_;
 };
 
 }  // namespace mode13::authoring

@@ -21,6 +21,8 @@ constexpr std::string_view kEndMarker = "[END]";
 // The characters of a parameter that the ParamBuffer keeps in front of the one that ends it.
 constexpr std::size_t kParamChars = std::tuple_size_v<ParamBuffer> - 1;
 constexpr std::size_t kQuotedChars = 24;
+// The commands named in a stretch of text that a malformed command swallows.
+constexpr std::size_t kMostNamedCommands = 3;
 constexpr char32_t kShownNull = 0x2400;  // "␀" stands for byte 0 in messages
 
 bool is_digit(std::uint8_t c) {
@@ -79,11 +81,56 @@ class ScriptCheck {
         out += "...";
         break;
       }
-      append_utf8(out, at(i) == 0 ? kShownNull : cp437_to_unicode[at(i)]);
+      const auto stand_in = script_.stand_ins.find(i);
+      append_utf8(out, stand_in != script_.stand_ins.end() ? stand_in->second
+                       : at(i) == 0                        ? kShownNull
+                                                           : cp437_to_unicode[at(i)]);
     }
     return out + "\"";
   }
   std::string quote(std::size_t i) const { return quote(i, i); }
+
+  // The bytes `from` to `to` that a malformed command reads as its own: in quotes when short; a
+  // long stretch cut short, with its length and where it ends.
+  std::string swallowed(std::size_t from, std::size_t to) const {
+    std::string out = quote(from, to);
+    const std::size_t length = to - from + 1;
+    if (length > kQuotedChars)
+      out += " (" + std::to_string(length) + " characters, to " + line_and_column(to) + ")";
+    return out;
+  }
+
+  // The commands in such a stretch, which the show never carries out, each with its place:
+  // "; the command "[Tq,1]" at line 2, column 1 is swallowed with it".
+  std::string swallowed_commands(std::size_t from, std::size_t to) const {
+    std::vector<std::string> commands;
+    std::size_t more = 0;
+    for (std::size_t i = from; i < to && i + 1 < size_; ++i) {
+      if (at(i) != '[' || marker_at(i)) continue;
+      if (std::string_view(kGroupLetters).find(static_cast<char>(at(i + 1))) ==
+          std::string_view::npos)
+        continue;
+      if (i > 0 && at(i - 1) == '[') continue;  // "[[" shows a "["
+      if (commands.size() == kMostNamedCommands) {
+        ++more;
+        continue;
+      }
+      // The command as written: to its "]", or up to the next "[".
+      std::size_t end = i + 1;
+      while (end + 1 < size_ && at(end) != ']' && at(end + 1) != '[' && end - i < kQuotedChars)
+        ++end;
+      commands.push_back(quote(i, end) + " at " + line_and_column(i));
+    }
+    if (commands.empty()) return {};
+    const bool several = commands.size() + more > 1;
+    std::string out = several ? "; the commands" : "; the command";
+    for (std::size_t k = 0; k < commands.size(); ++k) {
+      if (k > 0) out += k + 1 == commands.size() && more == 0 ? " and" : ",";
+      out += " " + commands[k];
+    }
+    if (more > 0) out += " and " + std::to_string(more) + " more";
+    return out + (several ? " are" : " is") + " swallowed with it";
+  }
 
   // What the show shows as text right after byte `i`: the characters up to the first "]".
   std::string shown_after(std::size_t i) const {
@@ -154,7 +201,8 @@ class ScriptCheck {
                       " as the separator";
       if (short_at != params.end())
         m += ", reads the parameters from the character after it, and swallows " +
-             quote(short_at->first, last) + " as the rest of the command";
+             swallowed(short_at->first, last) + " as the rest of the command" +
+             swallowed_commands(short_at->first, last);
       else if (!params.empty())
         m += " and reads parameter 1 as " + param_text(params[0]) + ", value " +
              std::to_string(params[0].value);
@@ -166,7 +214,8 @@ class ScriptCheck {
             reads(c) +
                 ", but none is given: the show takes this \"]\" as the separator and "
                 "swallows " +
-                quote(c.separator + 1, last) + " as the command's parameters",
+                swallowed(c.separator + 1, last) + " as the command's parameters" +
+                swallowed_commands(c.separator + 1, last),
             form);
       return;
     }
@@ -174,7 +223,8 @@ class ScriptCheck {
       error(short_at->first,
             reads(c) + ", but " + given(given_count) + ": the show takes this \"]\" as the " +
                 "start of parameter " + std::to_string(given_count + 1) + " and swallows " +
-                quote(short_at->first, last) + " as the rest of the command",
+                swallowed(short_at->first, last) + " as the rest of the command" +
+                swallowed_commands(short_at->first, last),
             "a parameter runs to the next \",\" or \"]\"");
     } else if (c.closing && at(*c.closing) != ']') {
       const std::string shown = shown_after(*c.closing);

@@ -12,6 +12,9 @@
 //   the range in which its setting means something;
 // - warnings: a parameter that does not start with a digit or has text after its digits; an 8-bit
 //   parameter above 255; text behind the end marker, which is never shown.
+// Text that a malformed command reads as its own is quoted, cut with its length and end when it
+// is long, and the commands in it are named, since the show never carries them out. Characters
+// that have no byte stand as placeholders (script_text.hpp) and show as written.
 // Errors go through the settings' out-of-range switch: allow_out_of_range makes them warnings, so
 // that any content image's script unpacks into a folder that builds.
 

@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::string_view kEndMarker = "[END]";
 constexpr char32_t kByteOrderMark = 0xFEFF;
+// A character of a line that stands for an invalid UTF-8 sequence, reported already: beyond
+// Unicode, so that no text holds it.
+constexpr char32_t kMalformed = 0x110000;
+constexpr char32_t kReplacementCharacter = 0xFFFD;
 
 bool is_blank(char32_t c) {
   return c == ' ' || c == '\t';
@@ -70,7 +74,8 @@ std::vector<SourceLine> split_lines(std::string_view text, const std::string& sh
         diagnostics.error({shown_name, current.number, column}, "invalid UTF-8",
                           "the script is read as UTF-8 text");
       pos = start + malformed_length(text, start);
-      ++column;
+      current.chars.push_back(kMalformed);
+      current.columns.push_back(column++);
       continue;
     }
     if (*cp == kByteOrderMark && start == 0) continue;
@@ -113,8 +118,13 @@ bool script_from_text(std::string_view text, const std::string& shown_name, Scri
   out = ScriptBytes{};
 
   const auto emit = [&](const SourceLine& line, char32_t c, int column) {
-    const auto byte = unicode_to_cp437(c);
-    if (!byte && diagnostics.file_full(shown_name)) return;
+    const auto byte = c == kMalformed ? std::nullopt : unicode_to_cp437(c);
+    if (!byte) {
+      out.stand_ins[out.bytes.size()] = c == kMalformed ? kReplacementCharacter : c;
+      out.bytes.push_back(kPlaceholder);
+      out.from.push_back({line.number, column});
+    }
+    if (!byte && (c == kMalformed || diagnostics.file_full(shown_name))) return;
     if (!byte) {
       std::string shown;
       append_utf8(shown, c);

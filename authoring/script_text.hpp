@@ -16,6 +16,7 @@
 // When the text holds no end marker "[END]", one is added after it.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,12 +33,19 @@ struct ScriptBytes {
   std::vector<std::uint8_t> bytes;
   std::vector<TextPosition> from;
   bool end_marker_added = false;
+  // The bytes that stand in for a character without a code page 437 form (kPlaceholder), with
+  // that character; U+FFFD for an invalid UTF-8 sequence.
+  std::map<std::size_t, char32_t> stand_ins;
 };
 
+// The byte that stands in for a character that has no byte: text, as the character would be,
+// so that the commands around it are read as the show would read them once it is replaced.
+inline constexpr std::uint8_t kPlaceholder = '?';
+
 // Converts the text under the line-break rule. Every invalid UTF-8 sequence and every character
-// without a code page 437 form is an error at its place; a script that does not fit the
-// 7000-byte area is an error at the first character that does not fit. False when any error was
-// found.
+// without a code page 437 form is an error at its place, and a kPlaceholder in the bytes; a
+// script that does not fit the 7000-byte area is an error at the first character that does not
+// fit. False when any error was found.
 bool script_from_text(std::string_view text, const std::string& shown_name, ScriptBytes& out,
                       Diagnostics& diagnostics);
 

@@ -140,7 +140,10 @@ void read_band(TableReader& t, SettingsContext& context, ShowContent& content) {
                          "clip_left must be less than clip_right, and clip_right at most " +
                              std::to_string(kScreenWidth));
   if (const toml::node* node = t.get("motion"))
-    if (const auto v = context.choice(*node, t.name("motion"), kBandMotions)) band.band_motion = *v;
+    if (const auto v = context.choice(*node, t.name("motion"), kBandMotions,
+                                      "a number 0-255 also serves: 0 down, 4 still, any "
+                                      "other up"))
+      band.band_motion = *v;
 }
 
 }  // namespace mode13::authoring

@@ -11,6 +11,7 @@
 #include "authoring/script_check.hpp"
 #include "authoring/script_text.hpp"
 #include "authoring/show_settings.hpp"
+#include "authoring/toml_errors.hpp"
 #include "authoring/toml_screen.hpp"
 #include "authoring/tune_file.hpp"
 #include "content/builtin/builtin_image.hpp"
@@ -65,7 +66,10 @@ struct FolderReader {
     const std::string text(bytes->begin(), bytes->end());
     diagnostics.keep_text(script_name, text);
     ScriptBytes script;
-    if (!script_from_text(text, script_name, script, diagnostics)) return;
+    // A script with characters that have no byte is checked all the same, with placeholders
+    // for them, so that its command errors are reported beside them.
+    script_from_text(text, script_name, script, diagnostics);
+    if (script.bytes.size() > kScriptSize) return;
     content.script.fill(0);
     std::copy(script.bytes.begin(), script.bytes.end(), content.script.begin());
     script_read = std::move(script);
@@ -144,20 +148,27 @@ bool load_show_folder(const FolderSource& folder, ShowContent& content, Diagnost
   // before it reads the text.
   if (!screen_show_toml(toml_text, toml_name, diagnostics)) return false;
 
-  toml::table root;
-  try {
-    root = toml::parse(std::string_view(toml_text), std::string_view(toml_name));
-  } catch (const toml::parse_error& e) {
-    const auto& at = e.source().begin;
-    diagnostics.error({toml_name, static_cast<int>(at.line), static_cast<int>(at.column)},
-                      std::string(e.description()));
-    return false;
-  }
+  const std::optional<toml::table> root = read_toml(toml_text, toml_name, diagnostics);
+  if (!root) return false;
 
   SettingsContext context(toml_name, toml_text, diagnostics);
   context.allow_out_of_range(options.allow_out_of_range);
   ShowToml refs;
-  read_show_toml(root, context, content, refs);
+  read_show_toml(*root, context, content, refs);
+
+  // Problems are listed file by file: show.toml, then the files in the order it names them.
+  std::vector<const FileReference*> named;
+  for (const auto* file : {&refs.picture, &refs.script, &refs.tune})
+    if (*file) named.push_back(&**file);
+  for (const auto& font : refs.fonts)
+    if (font) named.push_back(&*font);
+  std::stable_sort(named.begin(), named.end(), [](const FileReference* a, const FileReference* b) {
+    return std::pair(a->place.line, a->place.column) < std::pair(b->place.line, b->place.column);
+  });
+  std::vector<std::string> file_order{toml_name};
+  for (const FileReference* file : named)
+    file_order.push_back(shown_name(folder.path(), file->name));
+  diagnostics.order_files(std::move(file_order));
 
   FolderReader reader{folder, content, diagnostics, context, {}, {}};
   if (refs.picture) reader.picture(*refs.picture);

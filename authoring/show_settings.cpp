@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "authoring/near_names.hpp"
 #include "authoring/setting_names.hpp"
 #include "authoring/settings_sections.hpp"
 #include "authoring/tune_settings.hpp"
@@ -26,7 +27,7 @@ std::string hex_label(std::uint32_t v) {
 
 // The table under `key`, or nullptr (after an error when something else stands there).
 const toml::table* subtable(TableReader& parent, std::string_view key, SettingsContext& context) {
-  const toml::node* node = parent.get(key);
+  const toml::node* node = parent.get_section(key);
   if (!node) return nullptr;
   if (const auto* table = node->as_table()) return table;
   context.diagnostics().error(
@@ -48,34 +49,53 @@ std::optional<FileReference> file_name(TableReader& table, std::string_view key,
   return FileReference{*name, context.place_of(*node)};
 }
 
+// "a number 0-9 also serves": the numbers of effects 0 to `highest`.
+std::string effect_numbers(int highest) {
+  return "a number 0-" + std::to_string(highest) + " also serves";
+}
+
 void read_effects(TableReader& t, SettingsContext& context, ShowContent& content) {
+  // Each effect setting names its own effects: the entry effects are the picture effects but the
+  // last, which serves only for closing.
+  const auto closing_only = kPictureEffects[kHighestPictureEffect];
+  const auto entry_effects = std::span(kPictureEffects).first(kHighestEntryEffect + 1);
   const auto effect = [&](std::string_view key, std::span<const NamedValue> names,
                           std::uint8_t& field, int highest, const char* what) {
     const toml::node* node = t.get(key);
     if (!node) return;
-    const auto v = context.choice(*node, t.name(key), names);
-    if (!v) return;
-    if (*v > highest)
+    std::optional<std::uint8_t> v;
+    const auto* name = node->as_string();
+    const bool entry = what == std::string_view("entry effect");
+    if (entry && name && name->get() == closing_only.name) {
+      v = closing_only.value;
+    } else if (entry && name && !value_of_name(names, name->get()) &&
+               !near_names(name->get(), std::array{closing_only.name}).empty()) {
+      context.diagnostics().error(
+          context.place_of(*node), t.name(key) + " \"" + name->get() + "\" is not one of its names",
+          std::string(closing_only.name).insert(0, 1, '"') + "\" serves only as a closing effect");
+      return;
+    } else {
+      v = context.choice(*node, t.name(key), names, effect_numbers(highest));
+      if (!v) return;
+    }
+    if (*v == closing_only.value && highest < closing_only.value)
+      context.out_of_range(
+          context.place_of(*node),
+          t.name(key) + " " +
+              (name ? "\"" + name->get() + "\""
+                    : std::to_string(*v) + " (" + std::string(closing_only.name) + ")") +
+              " serves only as a closing effect",
+          "as an entry effect it would run frames before the scroller has "
+          "its font");
+    else if (*v > highest)
       context.out_of_range(context.place_of(*node),
                            std::string(what) + " " + std::to_string(*v) + " names no effect",
-                           "the effects are 0-" + std::to_string(highest));
+                           "the " + std::string(what) + "s are 0-" + std::to_string(highest));
     field = *v;
   };
   effect("opening", kOpeningEffects, content.options.opening_effect, kHighestOpeningEffect,
          "opening effect");
-  if (const toml::node* node = t.get("entry")) {
-    const auto v = context.choice(*node, t.name("entry"), kPictureEffects);
-    if (v && *v == kHighestPictureEffect)
-      context.out_of_range(context.place_of(*node),
-                           "fade_out_while_running serves only as a closing effect",
-                           "as an entry effect it would run frames before the scroller has "
-                           "its font");
-    else if (v && *v > kHighestEntryEffect)
-      context.out_of_range(context.place_of(*node),
-                           "entry effect " + std::to_string(*v) + " names no effect",
-                           "the entry effects are 0-" + std::to_string(kHighestEntryEffect));
-    if (v) content.options.entry_effect = *v;
-  }
+  effect("entry", entry_effects, content.options.entry_effect, kHighestEntryEffect, "entry effect");
   effect("closing", kPictureEffects, content.options.closing_effect, kHighestPictureEffect,
          "closing effect");
 }
@@ -115,7 +135,9 @@ void read_cycle_slot(const toml::table& table, SettingsContext& context, ShowCon
   const auto counter = t.byte("counter");
   std::optional<std::uint8_t> mode;
   if (const toml::node* node = t.get("mode"))
-    mode = context.choice(*node, t.name("mode"), kCycleModes);
+    mode = context.choice(*node, t.name("mode"), kCycleModes,
+                          "a number 0-255 also serves: 1 toward lower, 2 off, any other "
+                          "toward higher");
   std::optional<std::int64_t> delay;
   if (const toml::node* node = t.get("delay"))
     delay = context.integer(*node, t.name("delay"), -128, 127);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "authoring/near_names.hpp"
 #include "content/utf8.hpp"
 
 namespace mode13::authoring {
@@ -73,12 +74,17 @@ std::optional<std::int64_t> SettingsContext::integer(const toml::node& node,
 
 std::optional<std::uint8_t> SettingsContext::choice(const toml::node& node,
                                                     std::string_view setting,
-                                                    std::span<const NamedValue> names) {
+                                                    std::span<const NamedValue> names,
+                                                    std::string_view numbers) {
+  const std::string listed = "the names are " + names_list(names) + "; " + std::string(numbers);
   if (const auto* name = node.as_string()) {
     if (const auto value = value_of_name(names, name->get())) return value;
+    std::vector<std::string_view> candidates;
+    for (const NamedValue& n : names) candidates.push_back(n.name);
+    const std::string near = did_you_mean(name->get(), candidates, true);
     diagnostics_.error(place_of(node),
                        std::string(setting) + " \"" + name->get() + "\" is not one of its names",
-                       "the names are " + names_list(names) + "; a number 0-255 also serves");
+                       near.empty() ? listed : near);
     return std::nullopt;
   }
   if (node.is_integer()) {
@@ -88,8 +94,7 @@ std::optional<std::uint8_t> SettingsContext::choice(const toml::node& node,
   }
   diagnostics_.error(
       place_of(node),
-      std::string(setting) + " is a name or a number, not " + std::string(type_name(node)),
-      "the names are " + names_list(names));
+      std::string(setting) + " is a name or a number, not " + std::string(type_name(node)), listed);
   return std::nullopt;
 }
 
@@ -101,8 +106,10 @@ std::optional<std::uint8_t> SettingsContext::flag(const toml::node& node,
     if (!v) return std::nullopt;
     return static_cast<std::uint8_t>(*v);
   }
-  diagnostics_.error(place_of(node), std::string(setting) + " is true or false, not " +
-                                         std::string(type_name(node)));
+  diagnostics_.error(
+      place_of(node),
+      std::string(setting) + " is true or false, not " + std::string(type_name(node)),
+      "a number 0-255 also serves, for the byte itself");
   return std::nullopt;
 }
 
@@ -160,6 +167,11 @@ const toml::node* TableReader::get(std::string_view key) {
   return table_.get(key);
 }
 
+const toml::node* TableReader::get_section(std::string_view key) {
+  sections_.emplace_back(key);
+  return get(key);
+}
+
 std::optional<std::uint16_t> TableReader::word(std::string_view key) {
   const toml::node* node = get(key);
   if (!node) return std::nullopt;
@@ -186,12 +198,29 @@ std::string TableReader::name(std::string_view key) const {
 }
 
 void TableReader::report_unknown() const {
+  const auto is_section = [&](std::string_view key) {
+    return std::find(sections_.begin(), sections_.end(), key) != sections_.end();
+  };
+  // Names as an author writes them: "[band]" for a section, "band.y" for a setting.
+  const auto shown = [&](std::string_view key, bool section) {
+    std::string out = name(key);
+    if (!section) return out;
+    std::string bracketed(1, '[');
+    bracketed.append(out).push_back(']');
+    return bracketed;
+  };
   for (auto&& [key, value] : table_) {
-    (void)value;
     if (std::find(known_.begin(), known_.end(), key.str()) != known_.end()) continue;
-    context_.diagnostics().error(context_.place_of(key.source()),
-                                 "unknown setting " + name(key.str()),
-                                 "README.md lists the settings of show.toml");
+    const bool section = value.is_table() && !value.as_table()->is_inline();
+    std::vector<std::string_view> candidates(known_.begin(), known_.end());
+    std::string note;
+    for (const std::string_view near : near_names(key.str(), candidates))
+      note += (note.empty() ? "did you mean " : " or ") + shown(near, is_section(near));
+    note = note.empty() ? "README.md lists the settings of show.toml" : note + "?";
+    context_.diagnostics().error(
+        context_.place_of(key.source()),
+        std::string(section ? "unknown section " : "unknown setting ") + shown(key.str(), section),
+        note);
   }
 }
 

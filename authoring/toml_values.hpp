@@ -34,9 +34,10 @@ class SettingsContext {
   // An integer within [lo, hi], the values its field can hold; an error otherwise.
   std::optional<std::int64_t> integer(const toml::node& node, std::string_view setting,
                                       std::int64_t lo, std::int64_t hi);
-  // An 8-bit choice: one of `names`, or a number 0-255.
+  // An 8-bit choice: one of `names`, or a number 0-255. `numbers` says which numbers serve, for
+  // the messages: "a number 0-9 also serves".
   std::optional<std::uint8_t> choice(const toml::node& node, std::string_view setting,
-                                     std::span<const NamedValue> names);
+                                     std::span<const NamedValue> names, std::string_view numbers);
   // true, false, or a number 0-255 for the byte itself.
   std::optional<std::uint8_t> flag(const toml::node& node, std::string_view setting);
   std::optional<bool> boolean(const toml::node& node, std::string_view setting);
@@ -62,12 +63,14 @@ class TableReader {
       : table_(table), path_(std::move(path)), context_(context) {}
 
   const toml::node* get(std::string_view key);
+  // The same for a key that holds a section of settings, [effects] or [band].
+  const toml::node* get_section(std::string_view key);
   // The integer setting `key` of a 16-bit or 8-bit field, when it is given and fits.
   std::optional<std::uint16_t> word(std::string_view key);
   std::optional<std::uint8_t> byte(std::string_view key);
   // Where `key` is given, or the file when it is not.
   Place place(std::string_view key) const;
-  // An error for every key that no get() asked for.
+  // An error for every key that no get() asked for, with the known names close to it.
   void report_unknown() const;
   // "band.y": the setting's full name, for messages.
   std::string name(std::string_view key) const;
@@ -78,6 +81,7 @@ class TableReader {
   std::string path_;
   SettingsContext& context_;
   std::vector<std::string> known_;
+  std::vector<std::string> sections_;
 };
 
 }  // namespace mode13::authoring

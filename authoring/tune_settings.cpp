@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "authoring/near_names.hpp"
 #include "authoring/setting_names.hpp"
 
 namespace mode13::authoring {
@@ -14,6 +15,13 @@ constexpr int kLongestTranspose = 127;  // semitones either way: every key to ev
 static_assert(kTuneVoices[0].value == static_cast<std::uint8_t>(MidiVoice::highest) &&
               kTuneVoices[1].value == static_cast<std::uint8_t>(MidiVoice::lowest) &&
               kTuneVoices[2].value == static_cast<std::uint8_t>(MidiVoice::last));
+
+std::string voice_names_note(std::string_view written) {
+  std::vector<std::string_view> names;
+  for (const NamedValue& n : kTuneVoices) names.push_back(n.name);
+  const std::string near = did_you_mean(written, names, true);
+  return near.empty() ? "the names are \"highest\", \"lowest\" and \"last\"" : near;
+}
 
 }  // namespace
 
@@ -54,7 +62,7 @@ void read_midi_choice(TableReader& t, SettingsContext& context, ShowToml& out) {
     else if (name)
       context.diagnostics().error(context.place_of(*node),
                                   "tune.voice \"" + *name + "\" is not one of its names",
-                                  "the names are \"highest\", \"lowest\" and \"last\"");
+                                  voice_names_note(*name));
   }
   if (const toml::node* node = t.get("transpose")) {
     given(*node);

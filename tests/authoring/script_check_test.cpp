@@ -179,6 +179,57 @@ TEST(ScriptCheck, EveryPitfallIsReportedInTheShowsTermsAtItsPlace) {
   }
 }
 
+// One pass reports everything: a character that has no byte stands as a placeholder, so that the
+// commands around it are still read, and shows as itself in the messages; a swallowed stretch
+// of text says how long it is and which commands go with it.
+TEST(ScriptCheck, EveryProblemIsReportedInOnePass) {
+  const PitfallCase cases[] = {
+      {"price 5\xE2\x82\xAC [Tq,1]\n[Tf,9]\n",
+       {{E, 1, 8, "'\xE2\x82\xAC' (U+20AC) has no code page 437 form"},
+        {E, 1, 12, "T has no command \"q\""},
+        {E, 2, 5, "Tf 9: the show takes the font number modulo 8"}}},
+      {"bad \xFF byte [Q\n",
+       {{E, 1, 5, "invalid UTF-8"}, {E, 1, 12, "\"Q\" names no command group"}}},
+      // The placeholder is a character of its own in a parameter, shown as written.
+      {"[Tc,1\xE2\x82\xAC]x\n",
+       {{E, 1, 6, "'\xE2\x82\xAC' (U+20AC) has no code page 437 form"},
+        {W, 1, 6, "parameter 1 of Tc, \"1\xE2\x82\xAC\", has text after its digits"}}},
+      {"\xE2\x82\xAC[Tc]A,B]\n",
+       {{E, 1, 1, "has no code page 437 form"},
+        {E, 1, 5, "swallows \"A,B\" as the command's parameters (a command"}}},
+      // A long stretch: its length and end, and the command swallowed with it.
+      {"Hello [Ts] wonderful world of the scroller text that goes on\n[Tq,1]\nmore\n",
+       {{E, 1, 10,
+         "Ts reads 1 parameter, but none is given: the show takes this \"]\" as the separator "
+         "and swallows \" wonderful world of the ...\" (56 characters, to line 2, column 5) as "
+         "the command's parameters; the command \"[Tq,1]\" at line 2, column 1 is swallowed "
+         "with it (a command is written [Ts,...])"}}},
+      {"A [Cs,1]x [Tf 2 [Tc 3 y [Tl 4 [Tr 5 z]w\n",
+       {{E, 1, 8,
+         "Cs reads 2 parameters, but 1 is given: the show takes this \"]\" as the start of "
+         "parameter 2 and swallows \"]x [Tf 2 [Tc 3 y [Tl 4 [...\" (31 characters, to line 1, "
+         "column 38) as the rest of the command; the commands \"[Tf 2 \" at line 1, column 11, "
+         "\"[Tc 3 y \" at line 1, column 17, \"[Tl 4 \" at line 1, column 25 and 1 more are "
+         "swallowed with it"}}},
+      // "[[" shows a "[": no command is swallowed there.
+      {"[Tc]A [[Tf,1] B,x]\n",
+       {{E, 1, 4, "swallows \"A [[Tf,1\" as the command's parameters (a command"}}},
+  };
+  for (const PitfallCase& c : cases) {
+    const auto all = check(c.script, c.toml);
+    ASSERT_EQ(all.size(), c.expected.size()) << c.script << listed(all);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const Diagnostic& d = all[i];
+      const Expected& e = c.expected[i];
+      EXPECT_EQ(d.severity, e.severity) << c.script << listed(all);
+      EXPECT_EQ(d.place.line, e.line) << c.script << listed(all);
+      EXPECT_EQ(d.place.column, e.column) << c.script << listed(all);
+      EXPECT_NE(Diagnostics::one_line(d).find(e.message), std::string::npos)
+          << c.script << listed(all);
+    }
+  }
+}
+
 TEST(ScriptCheck, ScriptsTheShowReadsAsWrittenGiveNoDiagnostic) {
   const auto tg_with_colours = [](int pattern, int colours) {
     std::string out = "[Tg," + std::to_string(pattern);

@@ -151,16 +151,17 @@ TEST(ShowFolder, MistakesAreReportedAtTheirPlace) {
     const char* message;
   };
   const Case cases[] = {
-      {"[effects\nopening = 1\n", "show.toml:1:", "Error while parsing"},
-      {"a = \"x\" \"y\"\n", "show.toml:1:", "Error while parsing"},
-      {"picture = \"p.png\"\npicture = \"q.png\"\n", "show.toml:2:", "redefine"},
+      {"[effects\nopening = 1\n", "show.toml:1:9", "the table header has no closing \"]\""},
+      {"a = \"x\" \"y\"\n", "show.toml:1:9", "unexpected '\"' after the value"},
+      {"picture = \"p.png\"\npicture = \"q.png\"\n", "show.toml:2:1",
+       "picture appears twice (first at line 1)"},
       {"[effects]\nopening = \"spin\"\n", "show.toml:2:11", "is not one of its names"},
       {"[effects]\nopening = 4\n", "show.toml:2:11", "opening effect 4 names no effect"},
       {"[effects]\nentry = \"fade_out_while_running\"\n", "show.toml:2:9",
        "serves only as a closing effect"},
       {"[effects]\nclosing = 256\n", "show.toml:2:11", "holds 0 to 255"},
       {"[effects]\nclosing = 2.5\n", "show.toml:2:11", "a name or a number, not a floating"},
-      {"[effecs]\nopening = 1\n", "show.toml:1:2", "unknown setting effecs"},
+      {"[effecs]\nopening = 1\n", "show.toml:1:2", "unknown section [effecs]"},
       {"[band]\nwidth = 3\n", "show.toml:2:1", "unknown setting band.width"},
       {"effects = 3\n", "show.toml:1:11", "is a table of settings"},
       {"[band]\ny = 167\n", "show.toml:2:5", "reach below the screen"},
@@ -177,7 +178,11 @@ TEST(ShowFolder, MistakesAreReportedAtTheirPlace) {
       {"[scroller]\nramp = { start = 1 }\n", "show.toml:2:8", "needs its pattern"},
       {"[scroller]\ncolour_map = [1, 2]\n", "show.toml:2:14", "a list of 256 colours"},
       {"[scroller]\nmask_colours = [1,2,3,4,5,6,7,8,9]\n", "show.toml:2:16", "at most 8"},
-      {"[scroller]\ndouble_height = \"yes\"\n", "show.toml:2:17", "true or false"},
+      {"[scroller]\ndouble_height = \"yes\"\n", "show.toml:2:17",
+       "scroller.double_height is true or false, not a string (a number 0-255 also serves, for "
+       "the byte itself)"},
+      {"[tune]\nmusic_on = 2.5\n", "show.toml:2:12",
+       "tune.music_on is true or false, not a floating-point number (a number 0-255 also serves"},
       {"[cycling]\nslots = [ { slot = 16 } ]\n", "show.toml:2:20", "holds 0 to 15"},
       {"[cycling]\nslots = [ { first = 1 } ]\n", "show.toml:2:11", "needs its number"},
       {"[cycling]\nslots = [ { slot = 1 }, { slot = 1 } ]\n", "show.toml:2:34", "given twice"},
@@ -197,7 +202,8 @@ TEST(ShowFolder, MistakesAreReportedAtTheirPlace) {
       {"[[patch]]\noffset = 0\nbytes = \"0g\"\n", "show.toml:3:9", "hexadecimal"},
       {"[[patch]]\noffset = 105035\nbytes = \"0102\"\n", "show.toml:3:9", "reaches beyond"},
       {"[tune]\nmusic_on = true\n", "show.toml:2:12", "the tune has no notes"},
-      {"allow_out_of_range = 1\n", "show.toml:1:22", "true or false"},
+      {"allow_out_of_range = 1\n", "show.toml:1:22",
+       "allow_out_of_range is true or false, not an integer"},
   };
   for (const Case& c : cases) {
     const Loaded l = load(c.toml);
@@ -206,6 +212,140 @@ TEST(ShowFolder, MistakesAreReportedAtTheirPlace) {
     EXPECT_NE(first.find(std::string("/") + c.where), std::string::npos) << c.toml << "\n" << first;
     EXPECT_NE(first.find(c.message), std::string::npos) << c.toml << "\n" << first;
   }
+}
+
+// Each setting of named choices lists its own names and the numbers that serve for it, and a
+// misspelt name meets the names close to it.
+TEST(ShowFolder, EachChoiceNamesItsOwnNamesAndNumbers) {
+  const std::string entry_names =
+      "\"copy_whole_blanked\", \"wipe_rows_upward\", \"wipe_rows_downward\", "
+      "\"wipe_columns_leftward\", \"wipe_columns_rightward\", \"wipe_rows_to_middle\", "
+      "\"wipe_rows_from_middle\", \"wipe_columns_to_middle\", \"wipe_columns_from_middle\", "
+      "\"fade_in_from_black\"";
+  struct Case {
+    std::string toml;
+    std::string error;  // after "show.toml:"
+  };
+  const Case cases[] = {
+      {"[effects]\nentry = \"spin\"\n",
+       "2:9: error: effects.entry \"spin\" is not one of its names (the names are " + entry_names +
+           "; a number 0-9 also serves)"},
+      {"[effects]\nentry = true\n",
+       "2:9: error: effects.entry is a name or a number, not a boolean (the names are " +
+           entry_names + "; a number 0-9 also serves)"},
+      {"[effects]\nclosing = \"spin\"\n",
+       "2:11: error: effects.closing \"spin\" is not one of its names (the names are " +
+           entry_names + ", \"fade_out_while_running\"; a number 0-10 also serves)"},
+      {"[effects]\nopening = \"spin\"\n",
+       "2:11: error: effects.opening \"spin\" is not one of its names (the names are "
+       "\"keep_text_screen\", \"fade_text_screen\", \"slide_glyphs_right\", "
+       "\"slide_glyphs_left\"; a number 0-3 also serves)"},
+      {"[effects]\nentry = \"fade_out_while_running\"\n",
+       "2:9: error: effects.entry \"fade_out_while_running\" serves only as a closing effect (as "
+       "an entry effect it would run frames before the scroller has its font)"},
+      {"[effects]\nentry = 10\n",
+       "2:9: error: effects.entry 10 (fade_out_while_running) serves only as a closing effect (as "
+       "an entry effect it would run frames before the scroller has its font)"},
+      {"[effects]\nentry = 11\n",
+       "2:9: error: entry effect 11 names no effect (the entry effects are 0-9)"},
+      {"[effects]\nopening = 4\n",
+       "2:11: error: opening effect 4 names no effect (the opening effects are 0-3)"},
+      {"[effects]\nentry = \"fade_out_while_runing\"\n",
+       "2:9: error: effects.entry \"fade_out_while_runing\" is not one of its names "
+       "(\"fade_out_while_running\" serves only as a closing effect)"},
+      {"[effects]\nentry = \"fade_in_from_blak\"\n",
+       "2:9: error: effects.entry \"fade_in_from_blak\" is not one of its names (did you mean "
+       "\"fade_in_from_black\"?)"},
+      {"[effects]\nclosing = \"fade_out_while_runing\"\n",
+       "2:11: error: effects.closing \"fade_out_while_runing\" is not one of its names (did you "
+       "mean \"fade_out_while_running\"?)"},
+      {"[effects]\nopening = \"fade_txt_screen\"\n",
+       "2:11: error: effects.opening \"fade_txt_screen\" is not one of its names (did you mean "
+       "\"fade_text_screen\"?)"},
+      {"[cycling]\nslots = [ { slot = 1, mode = \"spin\" } ]\n",
+       "2:30: error: cycling.slots.mode \"spin\" is not one of its names (the names are "
+       "\"toward_higher\", \"toward_lower\", \"off\"; a number 0-255 also serves: 1 toward "
+       "lower, 2 off, any other toward higher)"},
+      {"[cycling]\nslots = [ { slot = 1, mode = \"of\" } ]\n",
+       "2:30: error: cycling.slots.mode \"of\" is not one of its names (did you mean \"off\"?)"},
+      {"[band]\nmotion = \"sideways\"\n",
+       "2:10: error: band.motion \"sideways\" is not one of its names (the names are \"down\", "
+       "\"up\", \"still\"; a number 0-255 also serves: 0 down, 4 still, any other up)"},
+      {"[tune]\nvoice = \"hihgest\"\n",
+       "2:9: error: tune.voice \"hihgest\" is not one of its names (did you mean \"highest\"?)"},
+  };
+  for (const Case& c : cases) {
+    const Loaded l = load(c.toml);
+    EXPECT_FALSE(l.ok) << c.toml;
+    const std::string first = l.first();
+    const auto at = first.find("show.toml:");
+    EXPECT_EQ(at == std::string::npos ? first : first.substr(at + 10), c.error) << c.toml;
+  }
+}
+
+// Misspelt settings and sections meet the known names close to them; a table that no section
+// has is an unknown section.
+TEST(ShowFolder, MisspeltNamesMeetTheCloseOnes) {
+  struct Case {
+    std::string toml;
+    std::string error;  // after "show.toml:"
+  };
+  const Case cases[] = {
+      {"closing_mesage = \"x\"\n",
+       "1:1: error: unknown setting closing_mesage (did you mean closing_message?)"},
+      {"Picture = \"p.png\"\n", "1:1: error: unknown setting Picture (did you mean picture?)"},
+      {"[bnad]\ny = 3\n", "1:2: error: unknown section [bnad] (did you mean [band]?)"},
+      {"[scroler]\nspeed = 2\n",
+       "1:2: error: unknown section [scroler] (did you mean [scroller]?)"},
+      {"[flavour]\nx = 1\n",
+       "1:2: error: unknown section [flavour] (README.md lists the settings of show.toml)"},
+      {"[scroller]\nsped = 2\n",
+       "2:1: error: unknown setting scroller.sped (did you mean scroller.speed?)"},
+      {"[band]\nclip_lfet = 2\n",
+       "2:1: error: unknown setting band.clip_lfet (did you mean band.clip_left?)"},
+      {"[band]\nclip = 2\n",
+       "2:1: error: unknown setting band.clip (README.md lists the settings of show.toml)"},
+      {"[cycling]\nslots = [ { slot = 1, frist = 2 } ]\n",
+       "2:23: error: unknown setting cycling.slots.frist (did you mean cycling.slots.first?)"},
+      {"[scroller]\nramp = { pattern = 1, start = 2, strat = 3 }\n",
+       "2:34: error: unknown setting scroller.ramp.strat (did you mean scroller.ramp.start?)"},
+  };
+  for (const Case& c : cases) {
+    const Loaded l = load(c.toml);
+    EXPECT_FALSE(l.ok) << c.toml;
+    ASSERT_FALSE(l.diagnostics.all().empty()) << c.toml;
+    const std::string first = Diagnostics::one_line(l.diagnostics.in_file_order()[0]);
+    const auto at = first.find("show.toml:");
+    EXPECT_EQ(at == std::string::npos ? first : first.substr(at + 10), c.error) << c.toml;
+  }
+}
+
+// Problems are listed file by file, show.toml first and then the files in the order it names
+// them, each file's by line and column, whatever order the checks ran in.
+TEST(ShowFolder, ProblemsAreListedInFileOrder) {
+  // show.toml names the script before the picture, which is read first; its unknown setting
+  // at line 1 is found after the settings of the sections, and the tune without notes after
+  // every file.
+  const Loaded l = load(
+      "closing_mesage = \"x\"\nscript = \"s.txt\"\npicture = \"p.png\"\n[tune]\nfile = "
+      "\"t.mml\"\nmusic_on = true\n[band]\ny = 999\n[effects]\nopening = 9\n[fonts]\n3 = "
+      "\"f.psf\"\n",
+      {{"s.txt", "[Tf,9]\nx [Zz]\n[END]\n"},
+       {"t.mml", "T120\n"},
+       {"p.png", "not a png"},
+       {"f.psf", "not a font"}});
+  EXPECT_FALSE(l.ok);
+  std::vector<std::string> places;
+  for (const Diagnostic& d : l.diagnostics.in_file_order()) {
+    const auto slash = d.place.file.rfind('/');
+    places.push_back(d.place.file.substr(slash + 1) + ":" + std::to_string(d.place.line) + ":" +
+                     std::to_string(d.place.column));
+  }
+  const std::vector<std::string> expected = {
+      "show.toml:1:1", "show.toml:6:12", "show.toml:8:5", "show.toml:10:11",
+      "s.txt:1:5",     "s.txt:2:3",      "p.png:0:0",     "f.psf:0:0",
+  };
+  EXPECT_EQ(places, expected);
 }
 
 // What the TOML reader cannot take is refused before it reads the file, and nothing else: dots,
