@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "host/desktop/window_run.hpp"
 #include "host/headless/headless_run.hpp"
+#include "host/realtime/host_unavailable.hpp"
 #include "host/terminal/terminal_run.hpp"
 #include "host/viewer/run_for_viewer.hpp"
 #include "io/output_file.hpp"
@@ -190,7 +192,12 @@ int play(const RunArgs& run, Show& show) {
   if (run.headless) return host::run_headless(show, run.session, run.outputs);
   if (run.watch) {
     FolderWatch watch(run.source);
-    return host::run_in_window(show, run.session, &watch);
+    try {
+      return host::run_in_window(show, run.session, &watch);
+    } catch (const host::HostUnavailable& e) {
+      throw host::HostUnavailable(std::string("--watch plays in a window, and there is none: ") +
+                                  e.what());
+    }
   }
   return run.terminal ? host::run_in_terminal(show, run.session)
                       : host::run_for_viewer(show, run.session, "mode13 run");

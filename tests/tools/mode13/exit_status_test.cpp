@@ -22,8 +22,8 @@ using testing::TempDir;
 
 // How a row's command is started: plainly, with a file size limit that fails any output (as a
 // full disk does), with standard output on a full disk (/dev/full), or in a session of its own
-// with no terminal.
-enum class Start { plain, small_files, full_output, no_terminal };
+// with no terminal, or with no display named.
+enum class Start { plain, small_files, full_output, no_terminal, no_display };
 
 struct Row {
   std::vector<std::string> args;  // "@" starts a name in the fixture folder
@@ -33,7 +33,7 @@ struct Row {
 };
 
 // The fixture: a damaged (truncated) image, a file of no show, a show folder with an error, a
-// plain file where folders are asked for.
+// plain file where folders are asked for, the starter show.
 void make_fixture(const TempDir& dir) {
   ASSERT_EQ(testing::mode13({"build", "builtin", "-o", dir / "good.show"}).status, 0);
   testing::write_file(dir / "truncated.show",
@@ -42,12 +42,14 @@ void make_fixture(const TempDir& dir) {
   testing::write_file(dir / "junk", "no show in here\n");
   fs::create_directory(dir / "errors");
   testing::write_file(dir / "errors/show.toml", "[scroller]\nspeed_typo = 1\n");
+  ASSERT_EQ(testing::mode13({"new", dir / "starter"}).status, 0);
 }
 
 std::vector<std::string> command_of(const Row& row, const TempDir& dir) {
   std::vector<std::string> command;
   if (row.start == Start::small_files) command = {"prlimit", "--fsize=1000"};
   if (row.start == Start::no_terminal) command = {"setsid", "-w"};
+  if (row.start == Start::no_display) command = {"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
   if (row.start == Start::full_output) command = {"sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
   command.push_back(testing::kMode13Program);
   for (const std::string& a : row.args) command.push_back(a[0] == '@' ? dir / a.substr(1) : a);
@@ -132,6 +134,10 @@ TEST(ExitStatus, EveryCommandFollowsTheOneRule) {
        2,
        "mode13 run: no terminal to play in",
        Start::no_terminal},
+      {{"run", "@starter", "--watch"},
+       2,
+       "mode13 run: --watch plays in a window, and there is none",
+       Start::no_display},
       // A show folder's files with errors: 1, each line naming its file and place.
       {{"run", "@errors", "--headless"}, 1, "errors/show.toml:2:1: error: "},
       {{"record", "@errors", "-o", "@x.gif"}, 1, "errors/show.toml:2:1: error: "},
