@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,6 +50,34 @@ bool starts_with_word(const std::string& line, const std::string& word) {
   return line == word || line.starts_with(word + " ");
 }
 
+std::vector<std::string> words_of(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// A usage line: it has a word that names what a user fills in (SOURCE, OUT.{mp4,gif}, [N], ...).
+bool is_synopsis(const std::string& line) {
+  static const std::vector<std::string> placeholders = {"SOURCE", "OUT",     "DIR", "NAME", "FILE",
+                                                        "LIST",   "COMMAND", "N",   "S"};
+  for (std::string word : words_of(line)) {
+    std::erase_if(word, [](char c) { return c == '[' || c == ']'; });
+    word = word.substr(0, word.find('.'));
+    if (std::find(placeholders.begin(), placeholders.end(), word) != placeholders.end())
+      return true;
+  }
+  return false;
+}
+
+// Whether a CMakeLists.txt of the tools or the benchmarks makes a program of this name.
+bool is_built_program(const std::string& name) {
+  for (const char* folder : {"/tools/CMakeLists.txt", "/bench/CMakeLists.txt"})
+    if (read_file(kSource + folder).find("add_executable(" + name + " ") != std::string::npos)
+      return true;
+  return false;
+}
+
 // A command that does not end by itself or needs a window: it plays in the terminal until a key.
 bool plays_until_a_key(const std::string& line) {
   return (line.starts_with(kBuildPrograms + "mode13 run ") &&
@@ -85,7 +113,6 @@ TEST(ReadmeCommands, EachLineIsACommandThatWorksOrASynopsis) {
   TempDir dir;
   lay_out(dir);
   const std::string makefile = read_file(kSource + "/Makefile");
-  const std::regex placeholder(R"(\b(SOURCE|OUT|DIR|NAME|FILE|LIST|N|S)\b)");
   int run = 0;
   for (const std::string& line : block_lines()) {
     SCOPED_TRACE(line);
@@ -102,8 +129,10 @@ TEST(ReadmeCommands, EachLineIsACommandThatWorksOrASynopsis) {
       }
       ++run;
     } else if (line.starts_with(kBuildPrograms)) {
+      // Some programs are built only in some builds (dos-pace where DOSBox is): the sources
+      // name them.
       const std::string program = line.substr(0, line.find(' ')).substr(kBuildPrograms.size());
-      EXPECT_TRUE(fs::exists(fs::path(MODE13_BIN_DIR) / program))
+      EXPECT_TRUE(fs::exists(fs::path(MODE13_BIN_DIR) / program) || is_built_program(program))
           << "the build makes no " << program;
     } else if (starts_with_word(line, "make")) {
       std::istringstream words(line.substr(4));
@@ -119,12 +148,14 @@ TEST(ReadmeCommands, EachLineIsACommandThatWorksOrASynopsis) {
           << script << " is not a program of the repository";
     } else if (line.starts_with("cmake ")) {
       const std::string presets = read_file(kSource + "/CMakePresets.json");
-      const std::regex preset(R"(--preset (\w+))");
-      for (std::sregex_iterator m(line.begin(), line.end(), preset), end; m != end; ++m)
-        EXPECT_NE(presets.find("\"name\": \"" + (*m)[1].str() + "\""), std::string::npos)
-            << "CMakePresets.json has no preset " << (*m)[1];
+      const std::vector<std::string> words = words_of(line);
+      for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+        if (words[i] != "--preset") continue;
+        EXPECT_NE(presets.find("\"name\": \"" + words[i + 1] + "\""), std::string::npos)
+            << "CMakePresets.json has no preset " << words[i + 1];
+      }
     } else if (line.starts_with("mode13 ")) {
-      EXPECT_TRUE(std::regex_search(line, placeholder))
+      EXPECT_TRUE(is_synopsis(line))
           << "a mode13 command without the build folder's path that is not a synopsis";
     }
   }
