@@ -47,6 +47,22 @@ struct PitfallCase {
   std::string toml = "";
 };
 
+// The script's diagnostics are exactly those expected, each at its place in script.txt.
+void expect_diagnostics(const PitfallCase& c) {
+  const auto all = check(c.script, c.toml);
+  ASSERT_EQ(all.size(), c.expected.size()) << c.script << listed(all);
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Diagnostic& d = all[i];
+    const Expected& e = c.expected[i];
+    EXPECT_EQ(d.severity, e.severity) << c.script << listed(all);
+    EXPECT_EQ(d.place.line, e.line) << c.script << listed(all);
+    EXPECT_EQ(d.place.column, e.column) << c.script << listed(all);
+    EXPECT_NE(Diagnostics::one_line(d).find(e.message), std::string::npos)
+        << c.script << listed(all);
+    EXPECT_EQ(fs::path(d.place.file).filename(), "script.txt");
+  }
+}
+
 constexpr Severity E = Severity::error;
 constexpr Severity W = Severity::warning;
 
@@ -163,20 +179,7 @@ TEST(ScriptCheck, EveryPitfallIsReportedInTheShowsTermsAtItsPlace) {
          "this \"[\" and the \"[\" of the end marker [END] added after the text make a \"[[\", "
          "which shows a \"[\": the show never reaches an end marker"}}},
   };
-  for (const PitfallCase& c : cases) {
-    const auto all = check(c.script, c.toml);
-    ASSERT_EQ(all.size(), c.expected.size()) << c.script << listed(all);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const Diagnostic& d = all[i];
-      const Expected& e = c.expected[i];
-      EXPECT_EQ(d.severity, e.severity) << c.script << listed(all);
-      EXPECT_EQ(d.place.line, e.line) << c.script << listed(all);
-      EXPECT_EQ(d.place.column, e.column) << c.script << listed(all);
-      EXPECT_NE(Diagnostics::one_line(d).find(e.message), std::string::npos)
-          << c.script << listed(all);
-      EXPECT_EQ(fs::path(d.place.file).filename(), "script.txt");
-    }
-  }
+  for (const PitfallCase& c : cases) expect_diagnostics(c);
 }
 
 // One pass reports everything: a character that has no byte stands as a placeholder, so that the
@@ -215,19 +218,7 @@ TEST(ScriptCheck, EveryProblemIsReportedInOnePass) {
       {"[Tc]A [[Tf,1] B,x]\n",
        {{E, 1, 4, "swallows \"A [[Tf,1\" as the command's parameters (a command"}}},
   };
-  for (const PitfallCase& c : cases) {
-    const auto all = check(c.script, c.toml);
-    ASSERT_EQ(all.size(), c.expected.size()) << c.script << listed(all);
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const Diagnostic& d = all[i];
-      const Expected& e = c.expected[i];
-      EXPECT_EQ(d.severity, e.severity) << c.script << listed(all);
-      EXPECT_EQ(d.place.line, e.line) << c.script << listed(all);
-      EXPECT_EQ(d.place.column, e.column) << c.script << listed(all);
-      EXPECT_NE(Diagnostics::one_line(d).find(e.message), std::string::npos)
-          << c.script << listed(all);
-    }
-  }
+  for (const PitfallCase& c : cases) expect_diagnostics(c);
 }
 
 TEST(ScriptCheck, ScriptsTheShowReadsAsWrittenGiveNoDiagnostic) {
