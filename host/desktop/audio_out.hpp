@@ -17,9 +17,10 @@ namespace mode13::host {
 
 class AudioOut final : public AudioSink {
  public:
-  // The device takes the queue's samples in blocks of this many (10.7 ms): a smaller block wakes
-  // the sound thread more often, a larger one adds to the latency.
-  static constexpr int kDeviceBlock = 512;
+  // The device takes the queue's samples in blocks of this many (21.3 ms): a smaller block wakes
+  // the sound thread more often (each wake-up costs more CPU than filling the block), a larger
+  // one adds to the latency.
+  static constexpr int kDeviceBlock = 1024;
 
   // Opens the default device; nullptr when there is none, after one line on standard error that
   // says the show plays without sound (and none of ALSA's own, alsa_messages.hpp).
