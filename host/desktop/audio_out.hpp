@@ -20,7 +20,9 @@ namespace mode13::host {
 class AudioOut final : public AudioSink {
  public:
   // The device takes the queue's samples in blocks of this many (10.7 ms): a smaller block wakes
-  // the sound thread more often, a larger one adds to the latency.
+  // the sound thread more often (each wake-up costs more CPU than filling the block), a larger
+  // one adds to the latency. Blocks of 1024 wake it half as often but put the queue over 40 ms
+  // at its 95th percentile.
   static constexpr int kDeviceBlock = 512;
 
   // Opens the default device; nullptr when there is none, after one line on standard error that

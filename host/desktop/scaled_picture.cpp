@@ -1,7 +1,12 @@
 #include "host/desktop/scaled_picture.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace mode13::host {
 
@@ -11,18 +16,54 @@ std::uint32_t* pixel_row(const PixelTarget& t, int y) {
   return reinterpret_cast<std::uint32_t*>(t.pixels + static_cast<std::size_t>(y) * t.pitch);
 }
 
-// Finding the first and the last pixel of a row that differ: 16 pixels at a time through
-// `maybe` (a test of them all at once, which the compiler vectorises, and which may say yes for
-// pixels that do not differ), then one at a time through `exact` where it said yes.
-constexpr int kChunk = 16;
+// Finding the first and the last pixel of a row that differ: 64 pixels at a time through
+// `maybe`, a mask of those among them that may differ (a superset: every pixel that does), then
+// through `exact` at the pixels of the mask.
+constexpr int kChunk = 64;
+
+// Of 64 pixels, bit i for pixel i: it differs from what is shown, or (with kRange) its index
+// lies in [base, base + span].
+#if defined(__SSE2__)
+template <bool kRange>
+std::uint64_t chunk_mask(const std::uint8_t* now, const std::uint8_t* before, std::uint8_t base,
+                         std::uint8_t span) {
+  const __m128i b = _mm_set1_epi8(static_cast<char>(base));
+  const __m128i s = _mm_set1_epi8(static_cast<char>(span));
+  std::uint64_t mask = 0;
+  for (int i = 0; i < kChunk; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + i));
+    const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + i));
+    // Equal bytes give 0xFF; in range: v - base, unsigned, no more than span.
+    __m128i same = _mm_cmpeq_epi8(v, w);
+    if constexpr (kRange) {
+      const __m128i d = _mm_sub_epi8(v, b);
+      same = _mm_andnot_si128(_mm_cmpeq_epi8(_mm_min_epu8(d, s), d), same);
+    }
+    const auto kept = static_cast<std::uint16_t>(_mm_movemask_epi8(same));
+    mask |= std::uint64_t{static_cast<std::uint16_t>(~kept)} << i;
+  }
+  return mask;
+}
+#else
+template <bool kRange>
+std::uint64_t chunk_mask(const std::uint8_t* now, const std::uint8_t* before, std::uint8_t base,
+                         std::uint8_t span) {
+  std::uint64_t mask = 0;
+  for (int i = 0; i < kChunk; ++i) {
+    bool differs = now[i] != before[i];
+    if constexpr (kRange) differs = differs || static_cast<std::uint8_t>(now[i] - base) <= span;
+    mask |= std::uint64_t{differs} << i;
+  }
+  return mask;
+}
+#endif
 
 template <typename Maybe, typename Exact>
 int first_differing(int n, Maybe maybe, Exact exact) {
   int x = 0;
   for (; x + kChunk <= n; x += kChunk)
-    if (maybe(x))
-      for (int i = x; i < x + kChunk; ++i)
-        if (exact(i)) return i;
+    for (std::uint64_t m = maybe(x); m != 0; m &= m - 1)
+      if (const int i = x + std::countr_zero(m); exact(i)) return i;
   for (; x < n; ++x)
     if (exact(x)) return x;
   return n;
@@ -31,13 +72,28 @@ int first_differing(int n, Maybe maybe, Exact exact) {
 template <typename Maybe, typename Exact>
 int last_differing(int first, int n, Maybe maybe, Exact exact) {
   int x = n;
-  for (; x - kChunk >= first; x -= kChunk)
-    if (maybe(x - kChunk))
-      for (int i = x - 1; i >= x - kChunk; --i)
-        if (exact(i)) return i;
-  for (--x; x > first; --x)
+  for (--x; x >= first && (x + 1) % kChunk != 0; --x)  // the part of a chunk at the end
+    if (exact(x)) return x;
+  for (; x - kChunk + 1 >= first; x -= kChunk)
+    for (std::uint64_t m = maybe(x - kChunk + 1); m != 0;) {
+      const int top = 63 - std::countl_zero(m);
+      if (exact(x - kChunk + 1 + top)) return x - kChunk + 1 + top;
+      m &= ~(std::uint64_t{1} << top);
+    }
+  for (; x > first; --x)
     if (exact(x)) return x;
   return first;
+}
+
+// Source pixels each `kFactor` target pixels wide (the picture a whole number of times as wide
+// as the image, as at 1280 and 1600 for 320): a fixed run per pixel, which the compiler turns
+// into wide stores.
+template <int kFactor>
+void expand(std::uint32_t* to, const std::uint8_t* row, int n, const std::uint32_t* colours) {
+  for (int i = 0; i < n; ++i, to += kFactor) {
+    const std::uint32_t c = colours[row[i]];
+    for (int k = 0; k < kFactor; ++k) to[k] = c;
+  }
 }
 
 }  // namespace
@@ -108,21 +164,10 @@ int ScaledPicture::changed_span(const std::uint8_t* now, const std::uint8_t* bef
   };
   if (changed_high_ < changed_low_) {
     // No colour changed: only the indices tell.
-    return find(
-        [&](int x) {
-          std::uint8_t any = 0;
-          for (int i = x; i < x + kChunk; ++i) any |= static_cast<std::uint8_t>(now[i] ^ before[i]);
-          return any != 0;
-        },
-        [&](int x) { return now[x] != before[x]; });
+    return find([&](int x) { return chunk_mask<false>(now + x, before + x, base, span); },
+                [&](int x) { return now[x] != before[x]; });
   }
-  const auto maybe = [&](int x) {
-    std::uint8_t any = 0;
-    for (int i = x; i < x + kChunk; ++i)
-      any |= static_cast<std::uint8_t>(now[i] ^ before[i]) |
-             static_cast<std::uint8_t>(in_range(now[i]));
-    return any != 0;
-  };
+  const auto maybe = [&](int x) { return chunk_mask<true>(now + x, before + x, base, span); };
   if (changed_range_only_)
     return find(maybe, [&](int x) { return now[x] != before[x] || in_range(now[x]); });
   return find(maybe, [&](int x) { return now[x] != before[x] || colour_changed_[now[x]]; });
@@ -148,8 +193,27 @@ Area ScaledPicture::draw_span(const std::uint8_t* row, int sy, int first, int la
   const int x0 = l.column_start[first], x1 = l.column_start[last + 1];
   if (y1 <= y0 || x1 <= x0) return {};
   std::uint32_t* top = pixel_row(l.target, l.picture.y + y0) + l.picture.x;
-  for (int sx = first; sx <= last; ++sx)
-    std::fill(top + l.column_start[sx], top + l.column_start[sx + 1], colours_[row[sx]]);
+  const int n = last - first + 1;
+  switch (l.picture.w % l.source_w == 0 ? l.picture.w / l.source_w : 0) {
+    case 2:
+      expand<2>(top + x0, row + first, n, colours_.data());
+      break;
+    case 3:
+      expand<3>(top + x0, row + first, n, colours_.data());
+      break;
+    case 4:
+      expand<4>(top + x0, row + first, n, colours_.data());
+      break;
+    case 5:
+      expand<5>(top + x0, row + first, n, colours_.data());
+      break;
+    case 6:
+      expand<6>(top + x0, row + first, n, colours_.data());
+      break;
+    default:
+      for (int sx = first; sx <= last; ++sx)
+        std::fill(top + l.column_start[sx], top + l.column_start[sx + 1], colours_[row[sx]]);
+  }
   const std::size_t bytes = static_cast<std::size_t>(x1 - x0) * 4;
   for (int y = y0 + 1; y < y1; ++y)
     std::memcpy(pixel_row(l.target, l.picture.y + y) + l.picture.x + x0, top + x0, bytes);

@@ -7,6 +7,11 @@
 
 #include <SDL.h>
 
+// From SDL_syswm.h, which brings in the display systems' own headers: only x11_presenter.cpp
+// includes it.
+struct SDL_SysWMinfo;
+extern "C" SDL_bool SDL_GetWindowWMInfo(SDL_Window* window, SDL_SysWMinfo* info);
+
 namespace mode13::host {
 
 // The SDL functions that the window, its pictures, its events and its sound call, each named
@@ -18,7 +23,7 @@ namespace mode13::host {
   /* the window and its surface */                                                               \
   X(CreateWindow) X(DestroyWindow) X(GetWindowFlags) X(GetWindowID) X(SetWindowFullscreen)       \
   X(GetWindowSurface) X(UpdateWindowSurfaceRects) X(CreateRGBSurfaceWithFormat) X(FreeSurface)   \
-  X(LockSurface) X(UnlockSurface) X(UpperBlit)                                                   \
+  X(LockSurface) X(UnlockSurface) X(UpperBlit) X(GetWindowSize) X(GetWindowWMInfo)               \
   /* the GPU */                                                                                  \
   X(CreateRenderer) X(DestroyRenderer) X(GetRendererInfo) X(GetRendererOutputSize)               \
   X(SetRenderDrawColor) X(RenderClear) X(RenderCopy) X(RenderPresent) X(CreateTexture)           \

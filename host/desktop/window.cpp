@@ -12,12 +12,13 @@ namespace mode13::host {
 
 namespace {
 
-enum class Choice { by_machine, software, gpu };
+enum class Choice { by_machine, software, surface, gpu };
 
 Choice chosen() {
   const char* value = std::getenv("MODE13_PRESENTATION");
   const std::string_view v = value ? value : "";
   if (v == "software") return Choice::software;
+  if (v == "surface") return Choice::surface;
   if (v == "gpu") return Choice::gpu;
   return Choice::by_machine;
 }
@@ -45,6 +46,7 @@ Window::Window(const SdlLibrary& sdl, const char* title, const std::string& prog
                              kDefaultHeight, flags);
   if (!window_) throw HostUnavailable("cannot open a window on the display");
   if (try_gpu) presenter_ = gpu_presenter(sdl, window_, choice == Choice::by_machine);
+  if (!presenter_ && choice != Choice::surface) presenter_ = x11_presenter(sdl, window_);
   if (!presenter_) presenter_ = surface_presenter(sdl, window_);
   // A choice made in the environment is confirmed, so that a measurement knows what it measured.
   if (choice != Choice::by_machine)

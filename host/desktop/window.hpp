@@ -1,8 +1,9 @@
 #pragma once
 
 // The desktop window: the monitor's picture scaled as large as fits at 4:3, centred on black,
-// with sharp pixels. It is drawn on the GPU when the machine has one that works, else into the
-// window's own surface (presenter.hpp); either way only what changed is drawn again.
+// with sharp pixels. It is drawn on the GPU when the machine has one that works, else into memory
+// shared with the X server or the window's own surface (presenter.hpp); either way only what
+// changed is drawn again.
 
 #include <cstdint>
 #include <memory>
@@ -21,8 +22,8 @@ class Window {
 
   // Opens the window; throws HostUnavailable when it cannot. MODE13_PRESENTATION=software or
   // =gpu in the environment picks the way of drawing instead of the machine (gpu then even with a
-  // GL driver that draws in software), for measuring either.
-  // `program` starts its message on standard error.
+  // GL driver that draws in software), =surface SDL's window surface even on an X server, for
+  // measuring each. `program` starts its message on standard error.
   Window(const SdlLibrary& sdl, const char* title, const std::string& program);
   ~Window();
   Window(const Window&) = delete;

@@ -38,7 +38,15 @@ const char* display_drivers() {
 // unloads the display libraries, whose own allocations then can no longer be told apart from ours.
 void start_sdl_video(const SdlLibrary& sdl, const char* drivers) {
   if (*drivers) sdl.SetHint(SDL_HINT_VIDEODRIVER, drivers);
-  if (sdl.InitSubSystem(SDL_INIT_VIDEO) != 0) throw HostUnavailable("cannot use the display");
+  // On X, SDL opens an input method, for which Xlib reads the locale's table of compose sequences
+  // (thousands of lines for a UTF-8 locale: 5 ms of CPU). The window reads keys, never composed
+  // text, so an empty table does; only while SDL starts, so that what the process starts later
+  // finds the environment as it was.
+  const bool compose_named = std::getenv("XCOMPOSEFILE") != nullptr;
+  if (!compose_named) ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+  const int started = sdl.InitSubSystem(SDL_INIT_VIDEO);
+  if (!compose_named) ::unsetenv("XCOMPOSEFILE");
+  if (started != 0) throw HostUnavailable("cannot use the display");
   // SDL before 2.0.22 takes no list of drivers and may have fallen back to one that shows nothing.
   const char* driver = sdl.GetCurrentVideoDriver();
   const std::string_view chosen = driver ? driver : "";

@@ -8,7 +8,7 @@ namespace mode13::host {
 LeadKeeper::LeadKeeper(int block, int rate)
     : block_(block),
       per_ms_(rate / 1000),
-      margin_(kMarginMs * per_ms_),
+      margin_(block / 3 + kLateWakeUs * per_ms_ / 1000),
       after_(first_lead()),
       low_(std::numeric_limits<int>::max()) {}
 

@@ -20,13 +20,16 @@ namespace mode13::host {
 
 class LeadKeeper {
  public:
-  // The device takes `block` samples at a time, `rate` a second.
+  // The device takes `block` samples at a time (at most 1024 at 48 kHz: a third of a larger
+  // block would lie over kBehindMs), `rate` a second.
   LeadKeeper(int block, int rate);
 
   // What should be left in the queue at its lowest seen: the device takes whole blocks between
-  // two refreshes, so the lowest seen over a window may lie up to a third of a block (3.6 ms for
-  // blocks of 512 samples) over the lowest there was; and a host may wake a little late.
-  static constexpr int kMarginMs = 5;
+  // two refreshes, so the lowest seen over a window may lie up to a third of a block over the
+  // lowest there was; and a host may wake a little late, by up to this much.
+  static constexpr int kLateWakeUs = 1500;
+  // The margin, in samples: for blocks of 1024 samples at 48 kHz, 7.1 ms and 1.5 ms.
+  int margin() const { return margin_; }
   // How far from the margin the low point may stray before the keeper slips a sample.
   static constexpr int kNearMs = 1;
   // A low point this far over the margin is dropped at once.

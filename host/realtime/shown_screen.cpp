@@ -4,12 +4,14 @@
 
 namespace mode13::host {
 
-bool ShownScreen::take(std::uint64_t frame, const pc::VgaState& screen) {
-  if (frame_ && !redraw_ && pc::shows_same(screen, frame, screen_, frame_)) return false;
+ShownScreen::Change ShownScreen::take(std::uint64_t frame, const pc::VgaState& screen) {
+  const bool indices = frame_ && pc::same_indices(screen, frame, screen_, frame_);
+  if (indices && !redraw_ && (screen.sequencer.blanked() || screen.dac == screen_.dac))
+    return Change::none;
   screen_ = screen;
   frame_ = frame;
   redraw_ = false;
-  return true;
+  return indices ? Change::palette : Change::picture;
 }
 
 }  // namespace mode13::host

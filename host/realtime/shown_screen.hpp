@@ -11,9 +11,11 @@ namespace mode13::host {
 
 class ShownScreen {
  public:
-  // True when refresh `frame` of `screen` must be drawn: nothing is shown yet, a redraw was
-  // asked for, or it looks different from what is shown. It then counts as shown.
-  bool take(std::uint64_t frame, const pc::VgaState& screen);
+  // What drawing refresh `frame` of `screen` takes: nothing, when it looks as what is shown and
+  // no redraw was asked for; only the palette, when its indices are those shown
+  // (pc::same_indices); else the whole picture. Unless nothing, it then counts as shown.
+  enum class Change { none, palette, picture };
+  Change take(std::uint64_t frame, const pc::VgaState& screen);
 
   // The next refresh is drawn whatever it shows (the view was disturbed or starts afresh).
   void invalidate() { redraw_ = true; }

@@ -13,7 +13,7 @@ EM_JS(void, mode13_page_draw, (const std::uint8_t* rgba, int width, int height, 
 namespace mode13::host {
 
 bool CanvasView::refresh(std::uint64_t frame, const pc::VgaState& screen) {
-  if (shown_.take(frame, screen)) drawn_ = false;
+  if (shown_.take(frame, screen) != ShownScreen::Change::none) drawn_ = false;
   return true;
 }
 

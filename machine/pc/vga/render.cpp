@@ -43,16 +43,28 @@ void render_text_dots(const VgaState& vga, std::uint64_t frame, int cell_width, 
 
 }  // namespace
 
-bool shows_same(const VgaState& a, std::uint64_t frame_a, const VgaState& b,
-                std::uint64_t frame_b) {
+bool same_indices(const VgaState& a, std::uint64_t frame_a, const VgaState& b,
+                  std::uint64_t frame_b) {
   if (a.mode != b.mode || a.sequencer.blanked() != b.sequencer.blanked()) return false;
   if (a.sequencer.blanked()) return true;
-  if (a.dac != b.dac) return false;
   if (a.mode == VideoMode::graphics) return a.frame_buffer == b.frame_buffer;
   return cursor_shown(frame_a) == cursor_shown(frame_b) &&
          blinking_text_shown(frame_a) == blinking_text_shown(frame_b) &&
          a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
          a.text_cells == b.text_cells && a.char_generator == b.char_generator;
+}
+
+void render_palette(const VgaState& vga, IndexedImage& out) {
+  out.palette.fill(0);
+  if (vga.sequencer.blanked()) return;
+  if (vga.mode == VideoMode::graphics) {
+    for (std::size_t i = 0; i < out.palette.size(); ++i)
+      out.palette[i] = io::level_6_to_8(vga.dac[i]);
+    return;
+  }
+  for (int i = 0; i < 16; ++i)
+    for (int c = 0; c < 3; ++c)
+      out.palette[i * 3 + c] = io::level_6_to_8(vga.dac[kAttributePalette[i] * 3 + c]);
 }
 
 void render_indexed(const VgaState& vga, std::uint64_t frame, int text_cell_width,
@@ -63,20 +75,15 @@ void render_indexed(const VgaState& vga, std::uint64_t frame, int text_cell_widt
   out.colours = graphics ? 256 : 16;
   // Every pixel is written below, so the buffer is only sized, never cleared.
   out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
-  out.palette.fill(0);
+  render_palette(vga, out);
   if (vga.sequencer.blanked()) {
     std::fill(out.pixels.begin(), out.pixels.end(), 0);
     return;
   }
   if (graphics) {
     std::copy(vga.frame_buffer.begin(), vga.frame_buffer.end(), out.pixels.begin());
-    for (std::size_t i = 0; i < out.palette.size(); ++i)
-      out.palette[i] = io::level_6_to_8(vga.dac[i]);
     return;
   }
-  for (int i = 0; i < 16; ++i)
-    for (int c = 0; c < 3; ++c)
-      out.palette[i * 3 + c] = io::level_6_to_8(vga.dac[kAttributePalette[i] * 3 + c]);
   render_text_dots(vga, frame, text_cell_width, out.pixels.data());
 }
 

@@ -29,9 +29,11 @@ struct RgbImage {
   std::vector<std::uint8_t> rgb;  // width x height x 3, top row first
 };
 
-// True when refresh `frame_a` of `a` and refresh `frame_b` of `b` look the same to the viewer, so
-// that a host can skip presenting a picture it already shows.
-bool shows_same(const VgaState& a, std::uint64_t frame_a, const VgaState& b, std::uint64_t frame_b);
+// True when refresh `frame_a` of `a` and refresh `frame_b` of `b` have the same indices in
+// render_indexed and may differ only in their palette (a fade, a colour cycle): a host can keep
+// the indices it made, and skip a refresh whose palette is also the same.
+bool same_indices(const VgaState& a, std::uint64_t frame_a, const VgaState& b,
+                  std::uint64_t frame_b);
 
 // A refresh as palette indices with its palette in 8-bit red, green, blue.
 struct IndexedImage {
@@ -48,6 +50,9 @@ struct IndexedImage {
 // repeats the 8th only for line-drawing characters). Blanked: all 0, with a black palette.
 void render_indexed(const VgaState& vga, std::uint64_t frame, int text_cell_width,
                     IndexedImage& out);
+
+// Only the palette of render_indexed, for an image that has the indices already.
+void render_palette(const VgaState& vga, IndexedImage& out);
 
 // The refresh `frame` as the viewer sees it: 320x200 in mode 13h, 720x400 in mode 3, black (in
 // the mode's size) while the display is blanked.

@@ -102,40 +102,45 @@ TEST(ScaledPicture, DrawsEachFrameExactlyAndReportsWhatChanged) {
        true},
   };
   // Targets larger and smaller than the picture, some with black bars.
-  const std::pair<int, int> sizes[] = {{1280, 960}, {1400, 700}, {640, 1000}, {100, 77}};
-  for (auto [w, h] : sizes) {
-    SCOPED_TRACE(testing::Message() << w << "x" << h);
-    Buffer buffer(w, h);
-    ScaledPicture picture;
-    const Area place = fit_4_3(w, h);
-    pc::IndexedImage image = pattern(320, 200, 250);
-    std::vector<Area> changed;
-    picture.draw(image, buffer.target(), place, changed);
-    ASSERT_EQ(changed, (std::vector<Area>{{0, 0, w, h}}));
-    expect_drawn(buffer, image, place);
-    for (const Change& c : changes) {
-      SCOPED_TRACE(c.name);
-      const std::vector<std::uint32_t> before = buffer.pixels;
-      c.apply(image);
-      changed.clear();
+  const std::pair<int, int> sizes[] = {
+      {1280, 960}, {1920, 1200}, {1400, 700}, {640, 1000}, {100, 77}};
+  // Graphics, and text's wider rows, which end in part of a chunk that is tested at once.
+  const std::pair<int, int> images[] = {{320, 200}, {720, 400}};
+  for (auto [w, h] : sizes)
+    for (auto [iw, ih] : images) {
+      SCOPED_TRACE(testing::Message() << w << "x" << h << ", image " << iw << "x" << ih);
+      Buffer buffer(w, h);
+      ScaledPicture picture;
+      const Area place = fit_4_3(w, h);
+      pc::IndexedImage image = pattern(iw, ih, 250);
+      std::vector<Area> changed;
       picture.draw(image, buffer.target(), place, changed);
+      ASSERT_EQ(changed, (std::vector<Area>{{0, 0, w, h}}));
       expect_drawn(buffer, image, place);
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-          if (buffer.pixels[static_cast<std::size_t>(y) * w + x] !=
-              before[static_cast<std::size_t>(y) * w + x]) {
-            ASSERT_TRUE(inside(changed, x, y)) << x << "," << y;
-          }
-      // Frames that look the same draw nothing; a frame that changes does not redraw it all.
-      if (!c.draws) {
-        EXPECT_TRUE(changed.empty());
-      }
-      if (c.draws && w > 320) {
-        ASSERT_FALSE(changed.empty());
-        EXPECT_FALSE(changed.size() == 1 && changed[0] == (Area{0, 0, w, h}));
+      for (const Change& c : changes) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint32_t> before = buffer.pixels;
+        c.apply(image);
+        changed.clear();
+        picture.draw(image, buffer.target(), place, changed);
+        expect_drawn(buffer, image, place);
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w; ++x)
+            if (buffer.pixels[static_cast<std::size_t>(y) * w + x] !=
+                before[static_cast<std::size_t>(y) * w + x]) {
+              ASSERT_TRUE(inside(changed, x, y)) << x << "," << y;
+            }
+        // Frames that look the same draw nothing; a frame that changes does not redraw it all
+        // (in the graphics pattern, where each change leaves some rows alone).
+        if (!c.draws) {
+          EXPECT_TRUE(changed.empty());
+        }
+        if (c.draws && w > 320 && iw == 320) {
+          ASSERT_FALSE(changed.empty());
+          EXPECT_FALSE(changed.size() == 1 && changed[0] == (Area{0, 0, w, h}));
+        }
       }
     }
-  }
 }
 
 TEST(ScaledPicture, DrawsEverythingWhenThePictureOrItsPlaceChanges) {

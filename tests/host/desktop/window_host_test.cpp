@@ -270,14 +270,21 @@ TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
 }
 
 // A built intro is the player for other machines: SDL2 loaded when the window opens, the C++
-// runtime linked in. Its window shows the picture drawn either way; on the GPU the GL driver
-// brings a C++ runtime of its own into the process.
-TEST(WindowHost, ABuiltIntroShowsThePictureDrawnEitherWay) {
+// runtime linked in. Its window shows the picture drawn every way: in memory shared with the X
+// server, in SDL's window surface, on the GPU (whose GL driver brings a C++ runtime of its own
+// into the process).
+TEST(WindowHost, ABuiltIntroShowsThePictureDrawnEveryWay) {
   testing::TempDir dir;
   const std::string intro = dir / "friend-intro";
   const auto built = testing::run_process(kMode13, {"build", "builtin", "-o", intro});
   ASSERT_EQ(built.status, 0) << built.err;
-  for (const char* way : {"software", "gpu"}) {
+  const struct {
+    const char* way;
+    const char* drawn_with;
+  } ways[] = {{"software", "the X server's shared memory"},
+              {"surface", "the window's surface"},
+              {"gpu", "the GPU"}};
+  for (const auto& [way, drawn_with] : ways) {
     Xvfb x;
     ASSERT_TRUE(x.ready()) << "Xvfb did not start";
     testing::EnvChanges env = x.env();
@@ -285,11 +292,13 @@ TEST(WindowHost, ABuiltIntroShowsThePictureDrawnEitherWay) {
     ChildProcess show(intro, {}, env);
     const std::string window = settled_window(x);
     ASSERT_FALSE(window.empty()) << way << ": " << show.err();
-    if (std::string_view(way) == "gpu" &&
-        show.err().find("drawing with the GPU") == std::string::npos) {
+    const bool as_asked =
+        show.err().find(testing::join({"drawing with ", drawn_with})) != std::string::npos;
+    if (std::string_view(way) == "gpu" && !as_asked) {
       std::cout << "no OpenGL renderer here: " << show.err();
       continue;
     }
+    EXPECT_TRUE(as_asked) << way << ": " << show.err();
     expect_picture(screenshot(x, window), 0, 0, 1280, 960, true);
     show.signal(SIGTERM);
     EXPECT_EQ(show.wait(5), 128 + SIGTERM) << way;

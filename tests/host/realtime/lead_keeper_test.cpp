@@ -14,9 +14,9 @@ namespace mode13::host {
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kBlock = 512;
 
 struct Device {
+  int block;              // samples it takes at a time
   double speed;           // its clock against the wall clock
   double start_s;         // it takes its first block at once, the rest from then on
   double held_at_s = -1;  // the host misses its refreshes from then for held_for_s
@@ -27,15 +27,17 @@ struct Outcome {
   int underruns = 0;  // blocks the device found short
   std::uint64_t keeper_underruns = 0;
   int longest_after_steady = 0;  // samples queued after a refresh, once steady
+  int margin = 0;                // the keeper's
   double steady_at_s = -1;
   std::int64_t slipped = 0;  // samples left out or repeated, once steady
   std::int64_t dropped_after_steady = 0;
 };
 
 Outcome play(const Device& d, double seconds) {
-  LeadKeeper keeper(kBlock, kRate);
+  const int block = d.block;
+  LeadKeeper keeper(block, kRate);
   std::int64_t queue = keeper.first_lead();
-  queue -= kBlock;  // a device that opens takes a block at once
+  queue -= block;  // a device that opens takes a block at once
   std::int64_t pulls = 1;
   bool dry = false;
   Outcome o;
@@ -44,16 +46,16 @@ Outcome play(const Device& d, double seconds) {
     const double t = static_cast<double>(pc::retrace_start_ns(k)) / 1e9;
     // The device's pulls up to t: block n at start + n * block / rate / speed.
     for (;;) {
-      const double due = d.start_s + static_cast<double>(pulls) * kBlock / kRate / d.speed;
+      const double due = d.start_s + static_cast<double>(pulls) * block / kRate / d.speed;
       if (due > t) break;
       ++pulls;
-      if (queue < kBlock) {
+      if (queue < block) {
         o.underruns += !dry;
         dry = true;
         queue = 0;
       } else {
         dry = false;
-        queue -= kBlock;
+        queue -= block;
       }
     }
     // A held-up host catches up at its next refresh, with all the samples since its last.
@@ -71,6 +73,7 @@ Outcome play(const Device& d, double seconds) {
     }
   }
   o.keeper_underruns = keeper.underruns();
+  o.margin = keeper.margin();
   return o;
 }
 
@@ -82,11 +85,14 @@ TEST(LeadKeeper, KeepsAShortLeadWithoutRunningDry) {
     bool drops;     // the keeper may drop what the device is behind
   };
   const Case cases[] = {
-      {"on time", {1.0, 0.0}, 0, false},
-      {"a device 0.1% fast", {1.001, 0.0}, 0, false},
-      {"a device 0.1% slow", {0.999, 0.0}, 0, false},
-      {"a stream that starts 1.2 s late", {1.0002, 1.2}, 0, false},
-      {"a host held up for 0.2 s", {1.0, 0.0, 20.0, 0.2}, 1, true},
+      {"on time", {1024, 1.0, 0.0}, 0, false},
+      {"a device 0.1% fast", {1024, 1.001, 0.0}, 0, false},
+      {"a device 0.1% slow", {1024, 0.999, 0.0}, 0, false},
+      {"a stream that starts 1.2 s late", {1024, 1.0002, 1.2}, 0, false},
+      {"a host held up for 0.2 s", {1024, 1.0, 0.0, 20.0, 0.2}, 1, true},
+      {"blocks of 512, on time", {512, 1.0, 0.0}, 0, false},
+      {"blocks of 512, a device 0.1% fast", {512, 1.001, 0.0}, 0, false},
+      {"blocks of 512, a device 0.1% slow", {512, 0.999, 0.0}, 0, false},
   };
   constexpr double kSeconds = 120;
   for (const Case& c : cases) {
@@ -96,9 +102,10 @@ TEST(LeadKeeper, KeepsAShortLeadWithoutRunningDry) {
     ASSERT_GE(o.steady_at_s, 0) << c.name;
     EXPECT_LT(o.steady_at_s, c.device.start_s + 2) << c.name;
     // At most a block and the margin ahead at the low point (which may lie a third of a block
-    // under the lowest seen), plus one refresh's samples: 32 ms.
+    // under the lowest seen), plus one refresh's samples: 44 ms for blocks of 1024.
     if (!c.drops) {
-      EXPECT_LE(o.longest_after_steady, kBlock + kBlock / 3 + 5 * kRate / 1000 + 686) << c.name;
+      const int block = c.device.block;
+      EXPECT_LE(o.longest_after_steady, block + block / 3 + o.margin + 686) << c.name;
     }
     // Slips make up for the clocks' difference and little more: one sample in 685 is 0.15%.
     EXPECT_LE(o.slipped, static_cast<std::int64_t>(kSeconds * kRate * 0.0015)) << c.name;

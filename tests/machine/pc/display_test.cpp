@@ -94,5 +94,51 @@ TEST(Display, CursorAndBlinkFollowTheirPeriods) {
   }
 }
 
+// A host keeps the indices it made while only the palette changes: same_indices says when, and
+// render_palette then gives what render_indexed would.
+TEST(Display, APaletteChangeKeepsTheIndices) {
+  VgaState graphics;
+  set_mode_13h(graphics);
+  graphics.frame_buffer[100] = 7;
+  VgaState text = text_screen();
+  put_cell(text, 3, 4, 'A', 0x1E);
+  VgaState blanked = text;
+  blanked.sequencer.clocking_mode |= Sequencer::kScreenOff;
+  const struct Case {
+    const char* name;
+    const VgaState& from;
+    std::uint64_t frame_from;
+    void (*change)(VgaState&);
+    std::uint64_t frame;
+    bool same;
+  } cases[] = {
+      {"graphics, a colour", graphics, 1, [](VgaState& v) { v.dac[7 * 3] ^= 9; }, 2, true},
+      {"graphics, a pixel", graphics, 1, [](VgaState& v) { v.frame_buffer[5] = 3; }, 2, false},
+      {"text, a colour", text, 1, [](VgaState& v) { v.dac[0x3E * 3] ^= 5; }, 2, true},
+      {"text, a cell", text, 1, [](VgaState& v) { put_cell(v, 0, 0, 'B', 7); }, 2, false},
+      {"text, a glyph", text, 1, [](VgaState& v) { v.char_generator['A' * 32] ^= 1; }, 2, false},
+      {"text, the cursor moves", text, 1, [](VgaState& v) { v.cursor_column = 9; }, 2, false},
+      {"text, the cursor blinks", text, 1, [](VgaState&) {}, 9, false},
+      {"text, then graphics", text, 1, [](VgaState& v) { set_mode_13h(v); }, 2, false},
+      {"text, then blanked", text, 1,
+       [](VgaState& v) { v.sequencer.clocking_mode |= Sequencer::kScreenOff; }, 2, false},
+      {"blanked, a colour", blanked, 1, [](VgaState& v) { v.dac[0x1E * 3] ^= 5; }, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VgaState now = c.from;
+    c.change(now);
+    ASSERT_EQ(same_indices(now, c.frame, c.from, c.frame_from), c.same);
+    IndexedImage before, after;
+    render_indexed(c.from, c.frame_from, kTextCellWidth, before);
+    render_indexed(now, c.frame, kTextCellWidth, after);
+    EXPECT_EQ(before.pixels == after.pixels, c.same);
+    if (!c.same) continue;
+    ASSERT_EQ(before.palette == after.palette, c.from.sequencer.blanked()) << "a colour shown";
+    render_palette(now, before);
+    EXPECT_EQ(before.palette, after.palette);
+  }
+}
+
 }  // namespace
 }  // namespace mode13::pc
