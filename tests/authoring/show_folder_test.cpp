@@ -365,6 +365,31 @@ TEST(ShowFolder, FilesThatCannotBeReadAreErrorsBesideTheOthers) {
   }
 }
 
+// What stands at the folder's path when it is no folder: the one error says what it is.
+TEST(ShowFolder, APathThatIsNoFolderSaysWhatItIs) {
+  TempDir dir;
+  testing::write_file(dir / "file", "");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "loop-b", dir / "loop-a");
+  std::filesystem::create_symlink(dir / "loop-a", dir / "loop-b");
+  std::filesystem::create_symlink("/dev/null", dir / "device");
+  const std::pair<std::string, const char*> cases[] = {
+      {dir / "none", "no such folder"},
+      {dir / "file/below", "no such folder (a part of its path is not a folder)"},
+      {dir / "loop-a", "its symbolic links go round in a loop"},
+      {dir / "file", "is a file, not a show folder"},
+      {dir / "fifo", "is a FIFO, not a show folder"},
+      {dir / "device", "is a device, not a show folder"},
+  };
+  for (const auto& [path, message] : cases) {
+    auto content = std::make_unique<ShowContent>();
+    Diagnostics diagnostics;
+    EXPECT_FALSE(load_show_folder(path, *content, diagnostics));
+    ASSERT_EQ(diagnostics.all().size(), 1u) << path;
+    EXPECT_EQ(Diagnostics::one_line(diagnostics.all()[0]), path + ": error: " + message);
+  }
+}
+
 TEST(ShowFolder, WarningsLeaveTheShowPlayable) {
   std::vector<std::uint8_t> rgb(kPixelCount * 3, 200);
   const Loaded l =
