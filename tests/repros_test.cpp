@@ -68,6 +68,8 @@ TEST(Repros, BrokenFolderFilesEndInAClearErrorWithBoundedMemoryAndOutput) {
       {"script_trailing_bracket.txt", "script = \"s.txt\"\n", "s.txt",
        "s.txt:1:7: error: this \"[\" and the \"[\" of the end marker [END] added after the text "
        "make a \"[[\""},
+      {"toml_quote_after_value.toml", "", "show.toml",
+       "show.toml:1:7: error: a character beyond ASCII outside a string or a comment"},
       {"toml_long_name.toml", "", "show.toml",
        "show.toml:2:53: error: cycling.slots.mode \"toward_higher.a.a."},
   };

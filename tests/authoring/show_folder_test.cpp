@@ -230,6 +230,10 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       {"a = \xC2\xA1\n", "show.toml:1:5", "a character beyond ASCII outside a string"},
       {"caf\xC3\xA9 = 1\n", "show.toml:1:4", "a character beyond ASCII outside a string"},
       {"a = 1 \xE2\x80\x83\n", "show.toml:1:7", "a character beyond ASCII outside a string"},
+      // A quote right after a bare value is no string's start: the reader reads on through it.
+      {"a = 1\"\xEF\xBA\xBF\"\n", "show.toml:1:7", "a character beyond ASCII outside a string"},
+      {"a = x'\xC3\xA9'\n", "show.toml:1:7", "a character beyond ASCII outside a string"},
+      {"[a\"\xC3\xA9\"]\n", "show.toml:1:4", "a character beyond ASCII outside a string"},
       {"[\n", "show.toml:1:2", "a table header needs a name"},
       {"[  # x\n", "show.toml:1:4", "a table header needs a name"},
       {"[[=]]\n", "show.toml:1:3", "a table header needs a name"},
