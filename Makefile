@@ -5,9 +5,11 @@
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_BUILD = cmake --build --preset $(1) --parallel $(JOBS)
 # make fuzz: each harness of fuzz/ runs this long, FUZZ_PARALLEL at a time (default: one per
-# processor); FUZZ_TARGETS picks some (png show_folder ...).
+# processor); FUZZ_RUNS stops each after that many inputs; FUZZ_TARGETS picks some (png
+# show_folder ...).
 FUZZ_SECONDS ?= 600
 FUZZ_PARALLEL ?= $(JOBS)
+FUZZ_RUNS ?=
 FUZZ_TARGETS ?=
 PREFIX ?= $(HOME)/.local
 
@@ -51,7 +53,8 @@ test-fuzz: fuzz-build
 	fuzz/run-fuzzers --smoke --parallel $(JOBS)
 
 fuzz: fuzz-build
-	fuzz/run-fuzzers --seconds $(FUZZ_SECONDS) --parallel $(FUZZ_PARALLEL) $(FUZZ_TARGETS)
+	fuzz/run-fuzzers --seconds $(FUZZ_SECONDS) --parallel $(FUZZ_PARALLEL) \
+	  $(if $(FUZZ_RUNS),--runs $(FUZZ_RUNS)) $(FUZZ_TARGETS)
 
 bench: all
 	build/release/bin/mode13-bench

@@ -11,6 +11,27 @@ std::string count_of(std::size_t count, const char* what) {
   return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
+namespace {
+
+// A UTF-8 continuation byte: a cut must not fall before one.
+bool continues(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The text's start and end around "..." when it is longer than kMostMessageBytes, each cut on a
+// character's boundary.
+void bound(std::string& text) {
+  if (text.size() <= kMostMessageBytes) return;
+  constexpr std::size_t kKeptEnd = kMostMessageBytes / 4;
+  std::size_t head = kMostMessageBytes - kKeptEnd - 3;
+  while (head > 0 && continues(text[head])) --head;
+  std::size_t tail = text.size() - kKeptEnd;
+  while (tail < text.size() && continues(text[tail])) ++tail;
+  text = text.substr(0, head) + "..." + text.substr(tail);
+}
+
+}  // namespace
+
 void Diagnostics::add(Severity severity, Place place, std::string message, std::string note) {
   const bool error = severity == Severity::error;
   ++(error ? errors_ : warnings_);
@@ -22,6 +43,8 @@ void Diagnostics::add(Severity severity, Place place, std::string message, std::
               " are listed";
     note.clear();
   }
+  bound(message);
+  bound(note);
   list_.push_back({severity, std::move(place), std::move(message), std::move(note)});
 }
 
@@ -104,6 +127,7 @@ std::string Diagnostics::with_caret(const Diagnostic& d) const {
   const std::size_t needed = static_cast<std::size_t>(
       std::max(d.place.column - 1 + kMostShownColumns / 2, kMostShownColumns) + 1);
   std::vector<std::size_t> starts;
+  starts.reserve(std::min(needed, line.size()));
   for (std::size_t pos = 0; pos < line.size() && starts.size() < needed;) {
     starts.push_back(pos);
     const std::size_t start = pos;

@@ -45,9 +45,14 @@ inline constexpr int kMostListedPerFile = 50;
 // A long line is shown cut to about this many characters around its caret.
 inline constexpr int kMostShownColumns = 100;
 
+// A message or note longer than this many bytes (one that quotes a long value of the author's) is
+// kept as its start and its end with "..." between them.
+inline constexpr std::size_t kMostMessageBytes = 400;
+
 class Diagnostics {
  public:
-  // Every error counts; those beyond kMostListedPerFile in their file are not listed.
+  // Every error counts; those beyond kMostListedPerFile in their file are not listed. Messages
+  // and notes are cut to kMostMessageBytes.
   void error(Place place, std::string message, std::string note = {});
   void warning(Place place, std::string message, std::string note = {});
   void info(Place place, std::string message);

@@ -1,6 +1,7 @@
 #include "authoring/folder_source.hpp"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "io/atomic_file.hpp"
 #include "io/file_errors.hpp"
@@ -53,11 +54,19 @@ void MemoryFolder::add(const std::string& name, std::string_view text) {
   add(name, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
-void MemoryFolder::write_into(const fs::path& dir) const {
+void MemoryFolder::write_into(const fs::path& dir, const fs::path& shown) const {
   for (const auto& [name, bytes] : files_) {
     const fs::path path = dir / name;
     io::create_folders(path.parent_path());
-    io::write_file_atomically(path.string(), bytes.data(), bytes.size());
+    try {
+      io::write_file_atomically(path.string(), bytes.data(), bytes.size());
+    } catch (const std::runtime_error& e) {
+      // The message names the file as the author will know it, not by the temporary folder's
+      // name, which is gone once the error has been handled.
+      const std::string written = path.string(), what = e.what();
+      if (shown.empty() || what.rfind(written, 0) != 0) throw;
+      throw std::runtime_error((shown / name).string() + what.substr(written.size()));
+    }
   }
 }
 

@@ -54,8 +54,10 @@ class MemoryFolder final : public FolderSource {
   void add(const std::string& name, std::string_view text);
   const std::map<std::string, std::vector<std::uint8_t>>& files() const { return files_; }
 
-  // Writes every file into `dir`, which must exist, making the folders their names hold.
-  void write_into(const std::filesystem::path& dir) const;
+  // Writes every file into `dir`, which must exist, making the folders their names hold. A file
+  // that cannot be written throws std::runtime_error naming it inside `shown` (the name `dir`
+  // takes once it is complete; `dir` itself when empty).
+  void write_into(const std::filesystem::path& dir, const std::filesystem::path& shown = {}) const;
 
  private:
   std::filesystem::path name_;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "authoring/picture_file.hpp"
@@ -65,6 +67,19 @@ std::string palette_chunk_problem(std::span<const std::uint8_t> bytes) {
     pos += 12 + length;
   }
   return {};
+}
+
+// The width and height that the header chunk gives, when the file starts with one. libpng refuses
+// a size beyond its limits with a terse "invalid"; this finds it first so the message can say it.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> header_size(
+    std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
+  return std::pair{big_endian_32(bytes.data() + 16), big_endian_32(bytes.data() + 20)};
+}
+
+std::string size_problem(std::uint32_t width, std::uint32_t height) {
+  return "is " + std::to_string(width) + "x" + std::to_string(height) +
+         " pixels; the picture is 320x200";
 }
 
 // What the decoder found. It lives in the caller's frame, so nothing in it is clobbered by the
@@ -167,6 +182,11 @@ bool read_png_picture(std::span<const std::uint8_t> bytes, const std::string& sh
     diagnostics.error({shown_name}, problem);
     return false;
   }
+  if (const auto size = header_size(bytes);
+      size && (size->first != kScreenWidth || size->second != kScreenHeight)) {
+    diagnostics.error({shown_name}, size_problem(size->first, size->second));
+    return false;
+  }
   DecodedPng d;
   d.src.bytes = bytes;
   if (!decode_png(d)) {
@@ -174,9 +194,7 @@ bool read_png_picture(std::span<const std::uint8_t> bytes, const std::string& sh
     return false;
   }
   if (d.rows.empty()) {
-    diagnostics.error({shown_name}, "is " + std::to_string(d.width) + "x" +
-                                        std::to_string(d.height) +
-                                        " pixels; the picture is 320x200");
+    diagnostics.error({shown_name}, size_problem(d.width, d.height));
     return false;
   }
   if (!d.indexed) return number_colours(d.rows, shown_name, out, diagnostics);

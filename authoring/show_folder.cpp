@@ -1,6 +1,7 @@
 #include "authoring/show_folder.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 
@@ -106,6 +107,23 @@ struct FolderReader {
   }
 };
 
+// Why what stands at a show folder's path, whose status is `status` (`ec` when it could not be
+// found), is not one: "no such folder", "its symbolic links go round in a loop", "is a file, ...".
+std::string not_a_folder(const fs::file_status& status, const std::error_code& ec) {
+  if (ec && ec.value() == ENOTDIR) return "no such folder (a part of its path is not a folder)";
+  if (ec && ec.value() != ENOENT) return io::file_error_text(ec.value());
+  if (status.type() == fs::file_type::not_found) return "no such folder";
+  if (fs::is_regular_file(status)) return "is a file, not a show folder";
+  switch (status.type()) {
+    case fs::file_type::fifo:
+      return "is a FIFO, not a show folder";
+    case fs::file_type::socket:
+      return "is a socket, not a show folder";
+    default:
+      return "is a device, not a show folder";
+  }
+}
+
 void apply_patches(const std::vector<PayloadPatch>& patches, ShowContent& content) {
   auto* payload = reinterpret_cast<std::uint8_t*>(&content);
   for (const PayloadPatch& p : patches)
@@ -118,9 +136,9 @@ bool load_show_folder(const fs::path& dir, ShowContent& content, Diagnostics& di
                       const LoadOptions& options, LoadReport* report) {
   read_image(builtin_image(), content);
   std::error_code ec;
-  if (!fs::is_directory(dir, ec)) {
-    diagnostics.error({dir.string()},
-                      fs::exists(dir, ec) ? "is a file, not a show folder" : "no such folder");
+  const fs::file_status status = fs::status(dir, ec);
+  if (!fs::is_directory(status)) {
+    diagnostics.error({dir.string()}, not_a_folder(status, ec));
     return false;
   }
   return load_show_folder(DiskFolder(dir), content, diagnostics, options, report);

@@ -96,7 +96,7 @@ void write_starter_show(const std::filesystem::path& dir) {
   if (!load_show_folder(folder, *loaded, diagnostics) || !diagnostics.all().empty())
     throw std::logic_error("the starter folder does not load cleanly: " +
                            Diagnostics::one_line(diagnostics.all().front()));
-  folder.write_into(out.path());
+  folder.write_into(out.path(), out.final_path());
   out.commit();
 }
 

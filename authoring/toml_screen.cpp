@@ -107,7 +107,7 @@ class Screen {
     nest(header_depth_);
     while (ok_ && pos_ < text_.size() && at(pos_) != ']' && at(pos_) != '\n') {
       const char d = at(pos_);
-      if (d == '"' || d == '\'') {
+      if ((d == '"' || d == '\'') && opens_string(true)) {
         skip_string();
       } else if (d == '.') {
         nest(++header_depth_);
@@ -121,6 +121,16 @@ class Screen {
     context_ = Context::after_value;
   }
 
+  // Whether the quote at pos_ opens a string: only where a key or a value can begin. A quote
+  // right after a bare value or key ("1\"...") is part of it for the reader, which reads on
+  // through what follows as bare text.
+  bool opens_string(bool in_key) const {
+    if (pos_ == 0) return true;
+    const char before = text_[pos_ - 1];
+    return is_blank(before) || before == '\n' || before == '\r' || before == '=' || before == '[' ||
+           before == '{' || before == ',' || (in_key && before == '.');
+  }
+
   void beyond_ascii() {
     fail("a character beyond ASCII outside a string or a comment",
          "TOML allows them only in strings (\"...\") and comments");
@@ -130,7 +140,7 @@ class Screen {
     const char c = text_[pos_];
     if (static_cast<unsigned char>(c) >= 0x80) return beyond_ascii();
     if (c == '#') return skip_comment();
-    if (c == '"' || c == '\'') {
+    if ((c == '"' || c == '\'') && opens_string(context_ != Context::value)) {
       skip_string();
       if (context_ == Context::line_start) context_ = Context::key;
       if (context_ == Context::value) context_ = Context::after_value;

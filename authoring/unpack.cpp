@@ -120,7 +120,7 @@ MemoryFolder unpacked_folder(const ShowContent& content, const fs::path& name) {
 
 void unpack_show(const ShowContent& content, const fs::path& dir) {
   NewFolder out(dir);
-  unpacked_folder(content, out.final_path()).write_into(out.path());
+  unpacked_folder(content, out.final_path()).write_into(out.path(), out.final_path());
   out.commit();
 }
 

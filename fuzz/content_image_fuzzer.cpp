@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace mode13;
   const std::span<const std::uint8_t> file(data, size);
-  auto content = std::make_unique<ShowContent>();
+  static const auto content = std::make_unique<ShowContent>();  // kept from input to input
   try {
     if (has_image_magic(file)) {
       read_image(file, *content);

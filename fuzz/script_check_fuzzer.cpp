@@ -14,8 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace mode13;
   using namespace mode13::authoring;
   const std::span<const std::uint8_t> input(data, std::min(size, kScriptSize));
-  auto content = std::make_unique<ShowContent>();
-  read_image(builtin_image(), *content);
+  // The built-in show, read once; each input changes only its effects and its script.
+  static const std::unique_ptr<ShowContent> builtin = [] {
+    auto c = std::make_unique<ShowContent>();
+    read_image(builtin_image(), *c);
+    return c;
+  }();
+  static const auto content = std::make_unique<ShowContent>();
+  *content = *builtin;
   // The effects that take the show the least work: the script is read alike after any of them.
   content->options = {};
   content->script.fill(0);

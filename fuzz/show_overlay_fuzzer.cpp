@@ -9,8 +9,14 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace mode13;
-  auto content = std::make_unique<ShowContent>();
-  read_image(builtin_image(), *content);
+  // The built-in show, read once; each input starts from a copy of it.
+  static const std::unique_ptr<ShowContent> builtin = [] {
+    auto c = std::make_unique<ShowContent>();
+    read_image(builtin_image(), *c);
+    return c;
+  }();
+  static const auto content = std::make_unique<ShowContent>();
+  *content = *builtin;
   fuzz::lay_over({data, size}, *content);
   fuzz::play_show(*content);
   return 0;

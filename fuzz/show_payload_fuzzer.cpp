@@ -14,8 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::span<const std::uint8_t> input(data, size);
   if (has_image_magic(input) && input.size() >= kImageSize)
     input = input.subspan(kImageHeaderSize, kPayloadSize);
-  auto content = std::make_unique<ShowContent>();
-  read_image(builtin_image(), *content);
+  // The built-in show, read once; each input starts from a copy of it.
+  static const std::unique_ptr<ShowContent> builtin = [] {
+    auto c = std::make_unique<ShowContent>();
+    read_image(builtin_image(), *c);
+    return c;
+  }();
+  static const auto content = std::make_unique<ShowContent>();
+  *content = *builtin;
   std::memcpy(content.get(), input.data(), std::min(input.size(), kPayloadSize));
   fuzz::play_show(*content);
   return 0;

@@ -61,6 +61,8 @@ TEST(FullDisk, EveryOutputEndsInOneLineAndLeavesNothing) {
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.output << "\n" << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << c.output << "\n" << r.err;
     EXPECT_NE(r.err.find(c.output), std::string::npos) << c.output << "\n" << r.err;
+    // The file is named as the author knows it, never by a temporary name.
+    EXPECT_EQ(r.err.find(".tmp-"), std::string::npos) << c.output << "\n" << r.err;
     // Nothing is left but the folder that a frame output was asked to make.
     const auto left = testing::list_dir(dir.path());
     if (c.frames) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,8 +24,19 @@ const std::string kRepros = MODE13_SOURCE_DIR "/tests/repros/";
 
 // No input may make mode13 hold more than this beyond what it holds for the built-in show.
 constexpr long kMostExtraMemoryKb = 64 << 10;
-// Nor write more than this about one file.
+// Nor write more than this about one file, nor a longer line than this.
 constexpr std::size_t kMostMessageBytes = 32 << 10;
+constexpr std::size_t kMostLineBytes = 1 << 10;
+
+std::size_t longest_line(const std::string& text) {
+  std::size_t longest = 0, start = 0;
+  while (start < text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    longest = std::max(longest, end - start);
+    start = end + 1;
+  }
+  return longest;
+}
 
 struct FolderCase {
   const char* repro;
@@ -56,6 +68,10 @@ TEST(Repros, BrokenFolderFilesEndInAClearErrorWithBoundedMemoryAndOutput) {
       {"script_trailing_bracket.txt", "script = \"s.txt\"\n", "s.txt",
        "s.txt:1:7: error: this \"[\" and the \"[\" of the end marker [END] added after the text "
        "make a \"[[\""},
+      {"toml_quote_after_value.toml", "", "show.toml",
+       "show.toml:1:7: error: a character beyond ASCII outside a string or a comment"},
+      {"toml_long_name.toml", "", "show.toml",
+       "show.toml:2:53: error: cycling.slots.mode \"toward_higher.a.a."},
   };
   for (const FolderCase& c : cases) {
     const std::string folder = dir / c.repro;
@@ -67,6 +83,7 @@ TEST(Repros, BrokenFolderFilesEndInAClearErrorWithBoundedMemoryAndOutput) {
     EXPECT_EQ(check.status, 1) << c.repro << "\n" << check.err.substr(0, 2000);
     EXPECT_NE(check.err.find(c.message), std::string::npos) << check.err.substr(0, 2000);
     EXPECT_LT(check.err.size(), kMostMessageBytes) << c.repro;
+    EXPECT_LT(longest_line(check.err), kMostLineBytes) << c.repro;
     EXPECT_LT(check.peak_memory_kb - plain.peak_memory_kb, kMostExtraMemoryKb) << c.repro;
     const ProcessResult build = mode13({"build", folder, "-o", folder + ".show"});
     EXPECT_EQ(build.status, 1) << c.repro << "\n" << build.err.substr(0, 2000);

@@ -30,6 +30,30 @@ TEST(Diagnostics, EachFileListsABoundedNumberAndSaysThatMoreFollow) {
   EXPECT_EQ(all.back().place.file, "b.txt");
 }
 
+TEST(Diagnostics, AMessageQuotingALongValueKeepsItsStartAndEnd) {
+  const std::string value(5000, 'a');
+  const std::string accents = "\xC3\xA9\xC3\xA9\xC3\xA9";  // two-byte characters across the cut
+  Diagnostics d;
+  d.error({"f", 1, 1}, "name \"" + value + "\" is not one of its names", "note " + value);
+  d.warning({"f", 2, 1}, std::string(kMostMessageBytes - 4 - 3 - 100 + 1, 'x') + accents + value);
+  d.error({"f", 3, 1}, std::string(kMostMessageBytes, 'y'));
+  const auto& all = d.all();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_LE(all[0].message.size(), kMostMessageBytes);
+  EXPECT_EQ(all[0].message.substr(0, 7), "name \"a");
+  const std::string end = "aa\" is not one of its names";
+  EXPECT_EQ(all[0].message.substr(all[0].message.size() - end.size()), end);
+  EXPECT_NE(all[0].message.find("a...a"), std::string::npos);
+  EXPECT_LE(all[0].note.size(), kMostMessageBytes);
+  EXPECT_EQ(all[0].note.substr(0, 6), "note a");
+  // The cut falls between characters, never inside one.
+  const std::string& cut = all[1].message;
+  const std::size_t dots = cut.find("...");
+  ASSERT_NE(dots, std::string::npos);
+  EXPECT_EQ(cut.substr(dots - 2, 2), "\xC3\xA9");
+  EXPECT_EQ(all[2].message, std::string(kMostMessageBytes, 'y'));  // a message that fits stays
+}
+
 TEST(Diagnostics, ALongLineIsCutAroundItsCaret) {
   std::string line;
   for (int i = 0; i < 300; ++i) line += static_cast<char>('a' + i % 26);

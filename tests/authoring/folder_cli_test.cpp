@@ -288,6 +288,9 @@ TEST(FolderCli, OutputsAreWrittenOnlyWhereTheyAreAsked) {
   testing::write_file(dir / "full/keep", "mine");
   testing::write_file(dir / "file", "x");
   fs::create_directories(dir / "empty");
+  // Outputs never replace what is not a regular file, however it is reached.
+  ASSERT_EQ(::mkfifo((dir / "fifo.wav").c_str(), 0600), 0);
+  fs::create_symlink("/dev/null", dir / "null.gif");
   // An output place or a SOURCE that cannot be used gives status 2, found before anything is
   // written; a folder whose files have errors gives 1.
   struct Case {
@@ -302,6 +305,13 @@ TEST(FolderCli, OutputsAreWrittenOnlyWhereTheyAreAsked) {
       {{"unpack", "builtin", "-o", dir / "full"}, 2, "exists and is not empty"},
       {{"build", "builtin", "-o", dir / "full"}, 2, "is a folder"},
       {{"build", "builtin", "-o", "/dev/null"}, 2, "/dev/null: is a device, not a regular file"},
+      {{"build", "builtin", "-o", dir / "fifo.wav"}, 2, "fifo.wav: is a FIFO, not a regular file"},
+      {{"record", "builtin", "-o", dir / "fifo.wav", "--seconds", "1"},
+       2,
+       "fifo.wav: is a FIFO, not a regular file"},
+      {{"record", "builtin", "-o", dir / "null.gif", "--seconds", "1"},
+       2,
+       "null.gif: is a symbolic link to a device, not a regular file"},
       {{"build", dir / "nothing-here", "-o", dir / "x"}, 2, "nothing-here: no such file"},
       {{"unpack", "/dev/zero", "-o", dir / "x"}, 2, "/dev/zero: is not a regular file"},
       {{"check", dir / "empty"}, 1, "no show.toml"},
@@ -314,7 +324,10 @@ TEST(FolderCli, OutputsAreWrittenOnlyWhereTheyAreAsked) {
       EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
   }
-  EXPECT_EQ(testing::list_dir(dir.path()), (std::vector<std::string>{"empty", "file", "full"}));
+  EXPECT_EQ(testing::list_dir(dir.path()),
+            (std::vector<std::string>{"empty", "fifo.wav", "file", "full", "null.gif"}));
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo.wav"));
+  EXPECT_TRUE(fs::is_symlink(dir / "null.gif"));
   EXPECT_EQ(testing::list_dir(dir / "full"), std::vector<std::string>{"keep"});
   EXPECT_TRUE(testing::list_dir(dir / "empty").empty());
 

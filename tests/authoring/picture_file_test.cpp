@@ -223,6 +223,10 @@ TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
                                    testing::png_chunk("IEND", "");
   std::string damaged = good;
   damaged[good.find("IDAT") + 10] ^= 0x55;
+  // A header far beyond what libpng is let allocate for (60000x60000 pixels), with no pixels.
+  const std::string huge_ihdr("\0\0\xEA\x60\0\0\xEA\x60\x08\x03\0\0\0", 13);
+  const std::string huge = testing::png_signature() + testing::png_chunk("IHDR", huge_ihdr) +
+                           testing::png_chunk("IEND", "");
   std::string pcx = testing::pcx_file(diagonal_indices(4), {});
   std::string pcx_4bit = pcx;
   pcx_4bit[3] = 4;
@@ -244,6 +248,7 @@ TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
        "is 320x199 pixels; the picture is 320x200"},
       {png_file(640, 400, PNG_COLOR_TYPE_GRAY, 8, std::vector<std::uint8_t>(640 * 400)),
        "is 640x400 pixels"},
+      {huge, "is 60000x60000 pixels; the picture is 320x200"},
       {png_file(kW, kH, PNG_COLOR_TYPE_RGB, 8, many), "has 300 colours after rounding"},
       {long_palette, "the palette has 257 entries; at most 256 fit"},
       {damaged, "damaged PNG: IDAT: "},

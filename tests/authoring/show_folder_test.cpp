@@ -370,6 +370,10 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       {"a = \xC2\xA1\n", "show.toml:1:5", "a character beyond ASCII outside a string"},
       {"caf\xC3\xA9 = 1\n", "show.toml:1:4", "a character beyond ASCII outside a string"},
       {"a = 1 \xE2\x80\x83\n", "show.toml:1:7", "a character beyond ASCII outside a string"},
+      // A quote right after a bare value is no string's start: the reader reads on through it.
+      {"a = 1\"\xEF\xBA\xBF\"\n", "show.toml:1:7", "a character beyond ASCII outside a string"},
+      {"a = x'\xC3\xA9'\n", "show.toml:1:7", "a character beyond ASCII outside a string"},
+      {"[a\"\xC3\xA9\"]\n", "show.toml:1:4", "a character beyond ASCII outside a string"},
       {"[\n", "show.toml:1:2", "a table header needs a name"},
       {"[  # x\n", "show.toml:1:4", "a table header needs a name"},
       {"[[=]]\n", "show.toml:1:3", "a table header needs a name"},
@@ -502,6 +506,31 @@ TEST(ShowFolder, FilesThatCannotBeReadAreErrorsBesideTheOthers) {
     const std::string line = Diagnostics::one_line(all[i]);
     EXPECT_NE(line.find(expected[i].first), std::string::npos) << line;
     EXPECT_NE(line.find(expected[i].second), std::string::npos) << line;
+  }
+}
+
+// What stands at the folder's path when it is no folder: the one error says what it is.
+TEST(ShowFolder, APathThatIsNoFolderSaysWhatItIs) {
+  TempDir dir;
+  testing::write_file(dir / "file", "");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink(dir / "loop-b", dir / "loop-a");
+  std::filesystem::create_symlink(dir / "loop-a", dir / "loop-b");
+  std::filesystem::create_symlink("/dev/null", dir / "device");
+  const std::pair<std::string, const char*> cases[] = {
+      {dir / "none", "no such folder"},
+      {dir / "file/below", "no such folder (a part of its path is not a folder)"},
+      {dir / "loop-a", "its symbolic links go round in a loop"},
+      {dir / "file", "is a file, not a show folder"},
+      {dir / "fifo", "is a FIFO, not a show folder"},
+      {dir / "device", "is a device, not a show folder"},
+  };
+  for (const auto& [path, message] : cases) {
+    auto content = std::make_unique<ShowContent>();
+    Diagnostics diagnostics;
+    EXPECT_FALSE(load_show_folder(path, *content, diagnostics));
+    ASSERT_EQ(diagnostics.all().size(), 1u) << path;
+    EXPECT_EQ(Diagnostics::one_line(diagnostics.all()[0]), path + ": error: " + message);
   }
 }
 
