@@ -135,7 +135,16 @@ TEST(ReadmeCommands, EachLineIsACommandThatWorksOrASynopsis) {
       EXPECT_TRUE(fs::exists(fs::path(MODE13_BIN_DIR) / program) || is_built_program(program))
           << "the build makes no " << program;
     } else if (starts_with_word(line, "make")) {
-      std::istringstream words(line.substr(4));
+      // Quoted values of variables (FUZZ_TARGETS="png mml") are no targets.
+      std::string unquoted;
+      bool quoted = false;
+      for (char c : line.substr(4)) {
+        if (c == '"')
+          quoted = !quoted;
+        else if (!quoted)
+          unquoted += c;
+      }
+      std::istringstream words(unquoted);
       for (std::string target; words >> target;) {
         if (target.find('=') != std::string::npos) continue;  // a variable, as PREFIX=...
         EXPECT_NE(makefile.find("\n" + target + ":"), std::string::npos)
