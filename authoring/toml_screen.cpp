@@ -131,6 +131,17 @@ class Screen {
            before == '{' || before == ',' || (in_key && before == '.');
   }
 
+  bool is_digit_at(std::size_t i) const { return at(i) >= '0' && at(i) <= '9'; }
+
+  // A value that begins as a date with a "T" after it, "1979-05-27T", is a date and time for the
+  // reader, which takes the time's first digit for granted (and reads past it otherwise).
+  bool is_date_without_its_time() const {
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+      if (!is_digit_at(pos_ + i)) return false;
+    return at(pos_ + 4) == '-' && at(pos_ + 7) == '-' &&
+           (at(pos_ + 10) == 'T' || at(pos_ + 10) == 't') && !is_digit_at(pos_ + 11);
+  }
+
   void beyond_ascii() {
     fail("a character beyond ASCII outside a string or a comment",
          "TOML allows them only in strings (\"...\") and comments");
@@ -187,6 +198,8 @@ class Screen {
         }
         break;
       default:
+        if (context_ == Context::value && opens_string(false) && is_date_without_its_time())
+          return fail("a date and time needs its time right after the T: 1979-05-27T07:32:00");
         if (context_ == Context::line_start && !is_blank(c) && c != '\n' && c != '\r') {
           context_ = Context::key;
           keys_ = 0;

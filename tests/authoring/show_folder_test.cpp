@@ -380,6 +380,9 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       {"[[ [a]]\n", "show.toml:1:4", "a table header needs a name"},
       {std::string("\n[\0\0\0\tts]", 9), "show.toml:2:2", "a table header needs a name"},
       {"[cycling]\nslots = [{ counter = [[},\n", "show.toml:2:24", "a \"}\" inside an array"},
+      // A date with a "T" and no digit after it, where the reader takes the digit for granted.
+      {"music_on = 1979-05-27Tu7:32:00Z\n", "show.toml:1:12", "needs its time right after the T"},
+      {"a = [1, 1979-05-27t:]\n", "show.toml:1:9", "needs its time right after the T"},
   };
   for (const Case& c : refused) {
     const Loaded l = load(c.toml);
@@ -399,6 +402,7 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       "[\"effects\"]\n\"opening\" = 1\n'entry' = 2\n",
       "[ effects ]\nopening = 1 # a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r\n",
       "[[patch]]\noffset = 0\nbytes = \"00\"\n[[patch]]\noffset = 1\nbytes = \"01\"\n",
+      "closing_message = \"1979-05-27T*:\" # 1979-05-27T*:\n",
   };
   for (const std::string& toml : accepted) {
     const Loaded l = load(toml);
