@@ -10,6 +10,8 @@
 #include <csetjmp>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -37,9 +39,26 @@ void read_bytes(png_structp png, png_bytep data, png_size_t length) {
   src->pos += length;
 }
 
+// libpng's message ("IDAT: incorrect data check", "PLTE: CRC error", ...) said in our words: which
+// chunk is damaged and how, as far as the message tells.
+std::string damage_of(std::string_view message) {
+  std::string chunk;
+  if (message.size() > 6 && message.substr(4, 2) == ": " &&
+      std::all_of(message.begin(), message.begin() + 4,
+                  [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); })) {
+    chunk = std::string(message.substr(0, 4));
+    message.remove_prefix(6);
+  }
+  if (chunk.empty()) return "damaged PNG: the file does not follow the format";
+  if (message.find("CRC") != std::string_view::npos)
+    return "damaged PNG: the " + chunk + " chunk's bytes do not match its CRC";
+  if (chunk == "IDAT") return "damaged PNG: the compressed pixels (IDAT) do not decompress";
+  return "damaged PNG: the " + chunk + " chunk is malformed";
+}
+
 void on_error(png_structp png, png_const_charp message) {
   auto* src = static_cast<PngSource*>(png_get_error_ptr(png));
-  if (src->error.empty()) src->error = std::string("damaged PNG: ") + message;
+  if (src->error.empty()) src->error = damage_of(message);
   png_longjmp(png, 1);
 }
 

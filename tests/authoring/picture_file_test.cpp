@@ -223,6 +223,8 @@ TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
                                    testing::png_chunk("IEND", "");
   std::string damaged = good;
   damaged[good.find("IDAT") + 10] ^= 0x55;
+  std::string bad_crc = good;
+  bad_crc[good.find("PLTE") + 4] ^= 0x55;
   // A header far beyond what libpng is let allocate for (60000x60000 pixels), with no pixels.
   const std::string huge_ihdr("\0\0\xEA\x60\0\0\xEA\x60\x08\x03\0\0\0", 13);
   const std::string huge = testing::png_signature() + testing::png_chunk("IHDR", huge_ihdr) +
@@ -251,7 +253,8 @@ TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
       {huge, "is 60000x60000 pixels; the picture is 320x200"},
       {png_file(kW, kH, PNG_COLOR_TYPE_RGB, 8, many), "has 300 colours after rounding"},
       {long_palette, "the palette has 257 entries; at most 256 fit"},
-      {damaged, "damaged PNG: IDAT: "},
+      {damaged, "damaged PNG: the compressed pixels (IDAT) do not decompress"},
+      {bad_crc, "damaged PNG: the PLTE chunk's bytes do not match its CRC"},
       {pcx.substr(0, 100), "shorter than the 128-byte PCX header"},
       {pcx_4bit, "one plane of 8 bits per pixel"},
       {pcx_no_palette, "no 256-colour palette"},
