@@ -150,6 +150,10 @@ class Screen {
   void step() {
     const char c = text_[pos_];
     if (static_cast<unsigned char>(c) >= 0x80) return beyond_ascii();
+    // The reader takes some of them for a value's end in one place and not in another.
+    if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
+      return fail("a control character outside a string or a comment",
+                  "TOML allows only tabs and line breaks there");
     if (c == '#') return skip_comment();
     if ((c == '"' || c == '\'') && opens_string(context_ != Context::value)) {
       skip_string();

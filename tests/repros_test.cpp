@@ -72,6 +72,8 @@ TEST(Repros, BrokenFolderFilesEndInAClearErrorWithBoundedMemoryAndOutput) {
        "show.toml:1:7: error: a character beyond ASCII outside a string or a comment"},
       {"toml_date_without_time.toml", "", "show.toml",
        "show.toml:1:3: error: a date and time needs its time right after the T"},
+      {"toml_control_in_date.toml", "", "show.toml",
+       "show.toml:1:12: error: a control character outside a string or a comment"},
       {"toml_long_name.toml", "", "show.toml",
        "show.toml:2:53: error: cycling.slots.mode \"toward_higher.a.a."},
   };

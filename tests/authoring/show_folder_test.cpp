@@ -383,6 +383,8 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       // A date with a "T" and no digit after it, where the reader takes the digit for granted.
       {"music_on = 1979-05-27Tu7:32:00Z\n", "show.toml:1:12", "needs its time right after the T"},
       {"a = [1, 1979-05-27t:]\n", "show.toml:1:9", "needs its time right after the T"},
+      {std::string("e=1979-04-2\0 8]\n", 16), "show.toml:1:12", "a control character outside"},
+      {"a = 1\x7F\n", "show.toml:1:6", "a control character outside a string or a comment"},
   };
   for (const Case& c : refused) {
     const Loaded l = load(c.toml);
