@@ -69,7 +69,17 @@ class Screen {
       const char c = text_[pos_];
       if (c == '\\' && quote == '"') {
         advance();
-        if (pos_ < text_.size()) advance();
+        // The reader asks whether the character after a backslash, or after the blanks and line
+        // breaks that a line-ending backslash skips, is a blank, and its table of blanks beyond
+        // ASCII is incomplete.
+        const bool line_ending =
+            multi_line && (is_blank(at(pos_)) || at(pos_) == '\n' || at(pos_) == '\r');
+        while (line_ending && (is_blank(at(pos_)) || at(pos_) == '\n' || at(pos_) == '\r'))
+          advance();
+        if (static_cast<unsigned char>(at(pos_)) >= 0x80)
+          return fail("a character beyond ASCII right after a backslash in a string",
+                      "write \\uXXXX for it there");
+        if (!line_ending && pos_ < text_.size()) advance();
         continue;
       }
       if (c == '\n' && !multi_line) return;

@@ -385,6 +385,14 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       {"a = [1, 1979-05-27t:]\n", "show.toml:1:9", "needs its time right after the T"},
       {std::string("e=1979-04-2\0 8]\n", 16), "show.toml:1:12", "a control character outside"},
       {"a = 1\x7F\n", "show.toml:1:6", "a control character outside a string or a comment"},
+      // After a backslash (and the blanks a line-ending one skips) the reader asks whether the
+      // next character is a blank.
+      {"closing_message = \"\"\"\\\n\t\xEF\xB7\xBF\"\"\"\n", "show.toml:2:2",
+       "a character beyond ASCII right after a backslash"},
+      {"closing_message = \"\"\"\n*963\\\xEF\xB8\xBF\"\"\"\n", "show.toml:2:6",
+       "a character beyond ASCII right after a backslash"},
+      {"closing_message = \"\\\xC3\xA9\"\n", "show.toml:1:21",
+       "a character beyond ASCII right after a backslash"},
   };
   for (const Case& c : refused) {
     const Loaded l = load(c.toml);
@@ -405,6 +413,7 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       "[ effects ]\nopening = 1 # a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r\n",
       "[[patch]]\noffset = 0\nbytes = \"00\"\n[[patch]]\noffset = 1\nbytes = \"01\"\n",
       "closing_message = \"1979-05-27T*:\" # 1979-05-27T*:\n",
+      "closing_message = \"\"\"a \\\n   b \\u00e9 \xC3\xA9 \\\"\"\"\"\n",
   };
   for (const std::string& toml : accepted) {
     const Loaded l = load(toml);
