@@ -164,8 +164,13 @@ class Screen {
     if ((static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') || c == 0x7F)
       return fail("a control character outside a string or a comment",
                   "TOML allows only tabs and line breaks there");
+    // A bare value (a number, a date, true) runs to the next blank, comma, bracket's end, comment
+    // or line end: the reader takes what stands in it, quotes and equals signs too, as its text.
+    const bool ends_bare =
+        is_blank(c) || c == '\n' || c == '\r' || c == ',' || c == ']' || c == '}' || c == '#';
+    if (ends_bare) bare_ = false;
     if (c == '#') return skip_comment();
-    if ((c == '"' || c == '\'') && opens_string(context_ != Context::value)) {
+    if ((c == '"' || c == '\'') && !bare_ && opens_string(context_ != Context::value)) {
       skip_string();
       if (context_ == Context::line_start) context_ = Context::key;
       if (context_ == Context::value) context_ = Context::after_value;
@@ -176,9 +181,11 @@ class Screen {
       keys_ = 0;
     }
     if (context_ == Context::line_start && c == '[') return header();
+    const bool starts_bare =
+        context_ == Context::value && !bare_ && !ends_bare && c != '[' && c != '{' && c != '=';
     switch (c) {
       case '=':
-        context_ = Context::value;
+        if (!bare_) context_ = Context::value;
         break;
       case '.':
         // Each dot of a key makes one more table.
@@ -187,7 +194,7 @@ class Screen {
         break;
       case '[':
       case '{':
-        if (context_ == Context::value) {
+        if (context_ == Context::value && !bare_) {
           open_.push_back({c, keys_});
           nest(depth());
           context_ = c == '{' ? Context::key : Context::value;
@@ -212,7 +219,7 @@ class Screen {
         }
         break;
       default:
-        if (context_ == Context::value && opens_string(false) && is_date_without_its_time())
+        if (starts_bare && is_date_without_its_time())
           return fail("a date and time needs its time right after the T: 1979-05-27T07:32:00");
         if (context_ == Context::line_start && !is_blank(c) && c != '\n' && c != '\r') {
           context_ = Context::key;
@@ -220,6 +227,7 @@ class Screen {
         }
         break;
     }
+    if (starts_bare) bare_ = true;
     advance();
   }
 
@@ -236,6 +244,7 @@ class Screen {
   int column_ = 1;
   bool ok_ = true;
   Context context_ = Context::line_start;
+  bool bare_ = false;       // within a bare value
   int header_depth_ = 0;    // the levels of the table header above
   int keys_ = 0;            // the levels that the dots of the keys being read add
   std::vector<Open> open_;  // the arrays and inline tables the text stands in

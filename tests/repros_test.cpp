@@ -76,6 +76,8 @@ TEST(Repros, BrokenFolderFilesEndInAClearErrorWithBoundedMemoryAndOutput) {
        "show.toml:1:12: error: a control character outside a string or a comment"},
       {"toml_backslash_beyond_ascii.toml", "", "show.toml",
        "show.toml:2:2: error: a character beyond ASCII right after a backslash in a string"},
+      {"toml_quote_in_bare_value.toml", "", "show.toml",
+       "show.toml:1:12: error: a control character outside a string or a comment"},
       {"toml_long_name.toml", "", "show.toml",
        "show.toml:2:53: error: cycling.slots.mode \"toward_higher.a.a."},
   };

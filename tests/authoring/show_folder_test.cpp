@@ -393,6 +393,8 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
        "a character beyond ASCII right after a backslash"},
       {"closing_message = \"\\\xC3\xA9\"\n", "show.toml:1:21",
        "a character beyond ASCII right after a backslash"},
+      // Quotes and equals signs inside a bare value are part of it for the reader.
+      {"a=0x0====\"=\xEF\xB3\xBF\n", "show.toml:1:12", "a character beyond ASCII outside a string"},
   };
   for (const Case& c : refused) {
     const Loaded l = load(c.toml);
