@@ -143,13 +143,19 @@ class Screen {
 
   bool is_digit_at(std::size_t i) const { return at(i) >= '0' && at(i) <= '9'; }
 
-  // A value that begins as a date with a "T" after it, "1979-05-27T", is a date and time for the
-  // reader, which takes the time's first digit for granted (and reads past it otherwise).
+  // A value that begins as a date followed by a "T", or by a blank and a digit, is a date and
+  // time for the reader, which takes the next characters of the time for granted: a digit after
+  // the T, a second digit after the blank's (and reads past them otherwise).
   bool is_date_without_its_time() const {
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
       if (!is_digit_at(pos_ + i)) return false;
-    return at(pos_ + 4) == '-' && at(pos_ + 7) == '-' &&
-           (at(pos_ + 10) == 'T' || at(pos_ + 10) == 't') && !is_digit_at(pos_ + 11);
+    if (at(pos_ + 4) != '-' || at(pos_ + 7) != '-') return false;
+    const char after = at(pos_ + 10);
+    if (after == 'T' || after == 't') return !is_digit_at(pos_ + 11);
+    const char next = at(pos_ + 12);
+    return after == ' ' && is_digit_at(pos_ + 11) &&
+           (is_blank(next) || next == '\n' || next == '\r' || next == ',' || next == ']' ||
+            next == '}' || next == '#' || pos_ + 12 >= text_.size());
   }
 
   void beyond_ascii() {
@@ -220,7 +226,7 @@ class Screen {
         break;
       default:
         if (starts_bare && is_date_without_its_time())
-          return fail("a date and time needs its time right after the T: 1979-05-27T07:32:00");
+          return fail("a date and time needs its whole time after the date: 1979-05-27T07:32:00");
         if (context_ == Context::line_start && !is_blank(c) && c != '\n' && c != '\r') {
           context_ = Context::key;
           keys_ = 0;

@@ -381,8 +381,12 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       {std::string("\n[\0\0\0\tts]", 9), "show.toml:2:2", "a table header needs a name"},
       {"[cycling]\nslots = [{ counter = [[},\n", "show.toml:2:24", "a \"}\" inside an array"},
       // A date with a "T" and no digit after it, where the reader takes the digit for granted.
-      {"music_on = 1979-05-27Tu7:32:00Z\n", "show.toml:1:12", "needs its time right after the T"},
-      {"a = [1, 1979-05-27t:]\n", "show.toml:1:9", "needs its time right after the T"},
+      {"music_on = 1979-05-27Tu7:32:00Z\n", "show.toml:1:12",
+       "needs its whole time after the date"},
+      {"a = [1, 1979-05-27t:]\n", "show.toml:1:9", "needs its whole time after the date"},
+      {"a=9660-05-27 7#d\n", "show.toml:1:3", "needs its whole time after the date"},
+      {"[cycling]\nslots = [{ e=1979-02-27 0 },\n", "show.toml:2:14",
+       "needs its whole time after the date"},
       {std::string("e=1979-04-2\0 8]\n", 16), "show.toml:1:12", "a control character outside"},
       {"a = 1\x7F\n", "show.toml:1:6", "a control character outside a string or a comment"},
       // After a backslash (and the blanks a line-ending one skips) the reader asks whether the
@@ -415,6 +419,7 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       "[ effects ]\nopening = 1 # a.b.c.d.e.f.g.h.i.j.k.l.m.n.o.p.q.r\n",
       "[[patch]]\noffset = 0\nbytes = \"00\"\n[[patch]]\noffset = 1\nbytes = \"01\"\n",
       "closing_message = \"1979-05-27T*:\" # 1979-05-27T*:\n",
+      "closing_message = \"1979-05-27 7\" # 1979-05-27 7\n",
       "closing_message = \"\"\"a \\\n   b \\u00e9 \xC3\xA9 \\\"\"\"\"\n",
   };
   for (const std::string& toml : accepted) {
