@@ -1,5 +1,6 @@
 #include "authoring/toml_screen.hpp"
 
+#include <string>
 #include <vector>
 
 namespace mode13::authoring {
@@ -143,19 +144,30 @@ class Screen {
 
   bool is_digit_at(std::size_t i) const { return at(i) >= '0' && at(i) <= '9'; }
 
-  // A value that begins as a date followed by a "T", or by a blank and a digit, is a date and
-  // time for the reader, which takes the next characters of the time for granted: a digit after
-  // the T, a second digit after the blank's (and reads past them otherwise).
+  static bool ends_value(char c) {
+    return is_blank(c) || c == '\n' || c == '\r' || c == ',' || c == ']' || c == '}' || c == '#';
+  }
+
+  // Values that the reader takes for a date and time, and then takes the time's next character
+  // for granted (reading past it otherwise): a date followed by a "T" and no digit; or ten
+  // characters, underscores apart, with a "-" fifth and eighth (the reader looks no closer)
+  // followed by a blank, a digit and the value's end.
   bool is_date_without_its_time() const {
-    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
-      if (!is_digit_at(pos_ + i)) return false;
-    if (at(pos_ + 4) != '-' || at(pos_ + 7) != '-') return false;
-    const char after = at(pos_ + 10);
-    if (after == 'T' || after == 't') return !is_digit_at(pos_ + 11);
-    const char next = at(pos_ + 12);
-    return after == ' ' && is_digit_at(pos_ + 11) &&
-           (is_blank(next) || next == '\n' || next == '\r' || next == ',' || next == ']' ||
-            next == '}' || next == '#' || pos_ + 12 >= text_.size());
+    if (!is_digit_at(pos_)) return false;
+    bool date = true;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9}) date = date && is_digit_at(pos_ + i);
+    date = date && at(pos_ + 4) == '-' && at(pos_ + 7) == '-';
+    if (date && (at(pos_ + 10) == 'T' || at(pos_ + 10) == 't') && !is_digit_at(pos_ + 11))
+      return true;
+    std::string chars;
+    std::size_t i = pos_;
+    for (; i < text_.size() && !ends_value(text_[i]) && chars.size() <= 10; ++i) {
+      const auto byte = static_cast<unsigned char>(text_[i]);
+      if (byte < 0x20 || byte >= 0x7F) return false;  // refused where the screen meets it
+      if (text_[i] != '_') chars += text_[i];
+    }
+    return chars.size() == 10 && chars[4] == '-' && chars[7] == '-' && at(i) == ' ' &&
+           is_digit_at(i + 1) && (i + 2 >= text_.size() || ends_value(at(i + 2)));
   }
 
   void beyond_ascii() {

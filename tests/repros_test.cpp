@@ -80,6 +80,8 @@ TEST(Repros, BrokenFolderFilesEndInAClearErrorWithBoundedMemoryAndOutput) {
        "show.toml:1:12: error: a control character outside a string or a comment"},
       {"toml_date_blank_digit.toml", "", "show.toml",
        "show.toml:2:3: error: a date and time needs its whole time after the date"},
+      {"toml_ten_then_blank_digit.toml", "", "show.toml",
+       "show.toml:2:3: error: a date and time needs its whole time after the date"},
       {"toml_long_name.toml", "", "show.toml",
        "show.toml:2:53: error: cycling.slots.mode \"toward_higher.a.a."},
   };

@@ -385,6 +385,7 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
        "needs its whole time after the date"},
       {"a = [1, 1979-05-27t:]\n", "show.toml:1:9", "needs its whole time after the date"},
       {"a=9660-05-27 7#d\n", "show.toml:1:3", "needs its whole time after the date"},
+      {"a=9$60-0'-2_7 4\n", "show.toml:1:3", "needs its whole time after the date"},
       {"[cycling]\nslots = [{ e=1979-02-27 0 },\n", "show.toml:2:14",
        "needs its whole time after the date"},
       {std::string("e=1979-04-2\0 8]\n", 16), "show.toml:1:12", "a control character outside"},
