@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "authoring/unpack.hpp"
+#include "authoring/folder/unpack.hpp"
 #include "content/content_image.hpp"
 #include "fuzz/fuzz_support.hpp"
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "authoring/font_file.hpp"
+#include "authoring/font/font_file.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

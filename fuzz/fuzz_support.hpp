@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "authoring/folder_source.hpp"
+#include "authoring/folder/folder_source.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13::fuzz {

@@ -19,9 +19,9 @@
 #include <span>
 #include <string>
 
-#include "authoring/diagnostics.hpp"
-#include "authoring/midi_file.hpp"
-#include "authoring/midi_tune.hpp"
+#include "authoring/diagnostics/diagnostics.hpp"
+#include "authoring/tune/midi_file.hpp"
+#include "authoring/tune/midi_tune.hpp"
 #include "content/show_content.hpp"
 #include "music/tune_tables.hpp"
 

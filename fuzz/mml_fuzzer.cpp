@@ -1,7 +1,7 @@
 // The MML compiler on any text: it fills the song area or gives its errors, in bounded number, and
 // the records it writes are within the tune player's ranges.
 
-#include "authoring/mml.hpp"
+#include "authoring/tune/mml.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "music/tune_tables.hpp"
 

@@ -1,6 +1,6 @@
 // The PCX picture reader on any file: it gives a 320x200 picture or one error saying why not.
 
-#include "authoring/picture_file.hpp"
+#include "authoring/picture/picture_file.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

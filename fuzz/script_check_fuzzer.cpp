@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "authoring/script_check.hpp"
+#include "authoring/script/script_check.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
 #include "fuzz/fuzz_support.hpp"
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Diagnostics diagnostics;
   const std::string text(fuzz::text_of(input));
   diagnostics.keep_text("s.txt", text);
-  SettingsContext context("show.toml", "", diagnostics);
+  RangeChecks context(diagnostics);
   check_script(script, *content, "s.txt", context);
   for (const Diagnostic& d : diagnostics.all()) {
     fuzz::require(d.place.line == 1 && d.place.column >= 1 &&

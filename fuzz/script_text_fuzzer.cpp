@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "authoring/script_text.hpp"
+#include "authoring/script/script_text.hpp"
 #include "content/show_content.hpp"
 #include "fuzz/fuzz_support.hpp"
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "authoring/show_folder.hpp"
+#include "authoring/folder/show_folder.hpp"
 #include "fuzz/fuzz_support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -19,6 +19,9 @@ macro(layer folder kind)
   set(may_${id} ${ARGN})
 endmacro()
 
+set(authoring authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script
+  authoring/settings authoring/folder)
+
 #     folder             kind   may include
 layer(io                 other)
 layer(content            other)
@@ -42,16 +45,24 @@ layer(host/terminal      other  io content machine machine/pc show host/output h
 layer(host/web           other  io content machine machine/pc show host/output host/session host/realtime)
 layer(host/capture       other  io content machine machine/pc show host/output host/session host/realtime host/native)
 layer(host/viewer        other  io content machine machine/pc show host/session host/realtime host/desktop host/terminal)
-layer(authoring          other  io content content/builtin machine music scroller effects script show)
-layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime authoring)
+# authoring: one room a folder, by what the author hands it; every room reports through
+# diagnostics/, the settings name the tune's choices, the folder gathers them all.
+layer(authoring/diagnostics other io content)
+layer(authoring/font     other  io content authoring/diagnostics)
+layer(authoring/picture  other  io content authoring/diagnostics)
+layer(authoring/tune     other  io content music authoring/diagnostics)
+layer(authoring/script   other  io content machine music scroller effects script show authoring/diagnostics)
+layer(authoring/settings other  io content music scroller effects authoring/diagnostics authoring/tune)
+layer(authoring/folder   other  io content content/builtin machine music scroller effects script show authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script authoring/settings)
+layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime ${authoring})
 layer(tools/intro        other  io content machine show host/session host/viewer)
 layer(tools/dos-player   other  content machine machine/dos show)
-layer(tools/mode13       other  io content content/builtin machine machine/pc show host/output host/session host/headless host/realtime host/desktop host/terminal host/capture host/viewer authoring tools/common)
-layer(tools/fontconv     other  io content authoring)
+layer(tools/mode13       other  io content content/builtin machine machine/pc show host/output host/session host/headless host/realtime host/desktop host/terminal host/capture host/viewer ${authoring} tools/common)
+layer(tools/fontconv     other  io content ${authoring})
 layer(tools/gen-picture  other  content content/artwork)
-layer(tools/gen-tour     other  io content content/artwork authoring)
-layer(tools/gen-midi-tune other  io content authoring)
-layer(fuzz               other  io content content/builtin machine machine/pc music scroller effects script show authoring)
+layer(tools/gen-tour     other  io content content/artwork ${authoring})
+layer(tools/gen-midi-tune other  io content ${authoring})
+layer(fuzz               other  io content content/builtin machine machine/pc music scroller effects script show ${authoring})
 layer(bench              other  io content content/builtin machine machine/pc music scroller effects script show host/headless tools/common tools/dos-player tests)
 layer(tests              other  ALL)
 

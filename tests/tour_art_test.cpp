@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "authoring/diagnostics.hpp"
-#include "authoring/font_file.hpp"
-#include "authoring/picture_file.hpp"
+#include "authoring/diagnostics/diagnostics.hpp"
+#include "authoring/font/font_file.hpp"
+#include "authoring/picture/picture_file.hpp"
 #include "support/process.hpp"
 #include "tools/gen-tour/tour_files.hpp"
 #include "tools/gen-tour/tour_font.hpp"

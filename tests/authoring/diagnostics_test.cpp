@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "authoring/diagnostics.hpp"
+#include "authoring/diagnostics/diagnostics.hpp"
 
 namespace mode13::authoring {
 namespace {

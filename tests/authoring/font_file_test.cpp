@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/font_file.hpp"
-#include "authoring/psf_font.hpp"
+#include "authoring/font/font_file.hpp"
+#include "authoring/font/psf_font.hpp"
 
 namespace mode13::authoring {
 namespace {

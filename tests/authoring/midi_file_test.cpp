@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/midi_file.hpp"
+#include "authoring/tune/midi_file.hpp"
 #include "tools/gen-midi-tune/smf_writer.hpp"
 
 namespace mode13::authoring {

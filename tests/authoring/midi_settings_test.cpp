@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/show_folder.hpp"
+#include "authoring/folder/show_folder.hpp"
 #include "support/process.hpp"
 #include "support/song_records.hpp"
 #include "tools/gen-midi-tune/smf_writer.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/midi_tune.hpp"
+#include "authoring/tune/midi_tune.hpp"
 #include "music/tune_tables.hpp"
 #include "support/song_records.hpp"
 #include "tools/gen-midi-tune/smf_writer.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/mml.hpp"
+#include "authoring/tune/mml.hpp"
 #include "support/song_records.hpp"
 
 namespace mode13::authoring {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "authoring/near_names.hpp"
+#include "authoring/settings/near_names.hpp"
 
 namespace mode13::authoring {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/picture_file.hpp"
+#include "authoring/picture/picture_file.hpp"
 #include "support/image_files.hpp"
 
 namespace mode13::authoring {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "authoring/show_folder.hpp"
+#include "authoring/folder/show_folder.hpp"
 #include "support/process.hpp"
 
 namespace mode13::authoring {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "authoring/script_text.hpp"
+#include "authoring/script/script_text.hpp"
 #include "content/cp437.hpp"
 #include "content/show_content.hpp"
 #include "content/utf8.hpp"

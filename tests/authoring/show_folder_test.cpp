@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "authoring/colour_map_forms.hpp"
-#include "authoring/show_folder.hpp"
+#include "authoring/folder/show_folder.hpp"
+#include "authoring/settings/colour_map_forms.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
 #include "content/message.hpp"

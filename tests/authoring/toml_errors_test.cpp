@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "authoring/toml_errors.hpp"
+#include "authoring/settings/toml_errors.hpp"
 
 namespace mode13::authoring {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "authoring/song_writer.hpp"
-#include "authoring/tune_time.hpp"
+#include "authoring/tune/song_writer.hpp"
+#include "authoring/tune/tune_time.hpp"
 
 namespace mode13::authoring {
 namespace {

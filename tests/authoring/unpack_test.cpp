@@ -10,8 +10,8 @@
 #include <random>
 #include <string>
 
-#include "authoring/show_folder.hpp"
-#include "authoring/unpack.hpp"
+#include "authoring/folder/show_folder.hpp"
+#include "authoring/folder/unpack.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
 

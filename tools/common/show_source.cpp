@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "authoring/show_folder.hpp"
+#include "authoring/folder/show_folder.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
 #include "io/whole_file.hpp"

@@ -23,7 +23,7 @@
 #include <string_view>
 #include <vector>
 
-#include "authoring/psf_font.hpp"
+#include "authoring/font/psf_font.hpp"
 #include "content/cp437.hpp"
 #include "content/utf8.hpp"
 #include "io/atomic_file.hpp"

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "authoring/folder_files.hpp"
+#include "authoring/folder/folder_files.hpp"
 #include "io/file_errors.hpp"
 #include "tools/gen-midi-tune/smf_writer.hpp"
 

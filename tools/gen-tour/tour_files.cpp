@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "authoring/folder_files.hpp"
-#include "authoring/font_file.hpp"
+#include "authoring/folder/folder_files.hpp"
+#include "authoring/font/font_file.hpp"
 #include "io/file_errors.hpp"
 #include "tools/gen-tour/tour_font.hpp"
 #include "tools/gen-tour/tour_scene.hpp"

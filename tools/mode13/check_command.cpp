@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "authoring/show_folder.hpp"
+#include "authoring/folder/show_folder.hpp"
 #include "io/file_errors.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/mode13/command_args.hpp"

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "authoring/starter.hpp"
+#include "authoring/folder/starter.hpp"
 #include "tools/mode13/command_args.hpp"
 #include "tools/mode13/commands.hpp"
 

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "authoring/unpack.hpp"
+#include "authoring/folder/unpack.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/mode13/command_args.hpp"
 #include "tools/mode13/commands.hpp"

@@ -1,0 +1,14 @@
+#pragma once
+
+// The sections of show.toml, each read into the content by its own file.
+
+#include "authoring/settings/toml_values.hpp"
+#include "content/show_content.hpp"
+
+namespace mode13::authoring {
+
+// [scroller] and [band] (scroller_settings.cpp).
+void read_scroller(TableReader& t, SettingsContext& context, ShowContent& content);
+void read_band(TableReader& t, SettingsContext& context, ShowContent& content);
+
+}  // namespace mode13::authoring
