@@ -13,19 +13,21 @@
 #include "host/output/speaker_track.hpp"
 #include "io/atomic_file.hpp"
 #include "io/wav_writer.hpp"
-#include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
-#include "machine/pc/vga/render.hpp"
 #include "show/show.hpp"
 
 namespace mode13::host {
 
 namespace {
 
-// Thrown from a host's callback when a signal asks the recording to stop.
+// Thrown between two refreshes when a signal asks the recording to stop.
 struct Interrupted {
   int status;
 };
+
+void stop_on_signal(StopSignals& signals) {
+  if (const int sig = signals.take().stop) throw Interrupted{signal_status(sig)};
+}
 
 std::unique_ptr<Show> fresh_show(const ShowContent& content) {
   auto show = std::make_unique<Show>();
@@ -33,56 +35,16 @@ std::unique_ptr<Show> fresh_show(const ShowContent& content) {
   return show;
 }
 
-// The keys and the text screen; each pass sets its own end.
-void set_up(pc::SoftwarePc& pc, const RecordingOptions& o) {
-  Session(o.session).set_up(pc);
+// A pass's session: the keys and the text screen of the recording, the end the pass sets; the
+// show's own standard output is not the recording's.
+SessionOptions pass_options(const RecordingOptions& o, pc::Nanos stop_after, FinalScreen final) {
+  SessionOptions options = o.session;
+  options.stop_after = stop_after;
+  options.final_screen = final;
+  options.trace_path.clear();
+  options.show_output = ShowOutput::dropped;
+  return options;
 }
-
-// A host that does nothing but let a signal interrupt the recording.
-class QuietHost : public pc::PcHost {
- public:
-  explicit QuietHost(StopSignals& signals) : signals_(signals) {}
-  void approach(pc::Nanos) override {
-    if (const int sig = signals_.take().stop) throw Interrupted{signal_status(sig)};
-  }
-
- private:
-  StopSignals& signals_;
-};
-
-// The first pass: plays the show quickly to learn where the recording ends and which modes it
-// shows, takes the PNG's frame, and writes the sound as it goes.
-class SurveyHost final : public QuietHost {
- public:
-  SurveyHost(StopSignals& signals, std::uint64_t png_frame, io::WavWriter* sound)
-      : QuietHost(signals), png_frame_(png_frame) {
-    if (sound) sound_.emplace(*sound);
-  }
-  void attach(const pc::SoftwarePc* pc) { pc_ = pc; }
-  void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
-    text_.push_back(screen.mode == pc::VideoMode::text && !screen.sequencer.blanked());
-    if (frame == png_frame_) png_ = screen;
-    if (sound_) sound_->take(pc_->speaker(), pc_->now());
-  }
-  // The sound's end.
-  void finish_sound(pc::Nanos end) {
-    if (sound_) sound_->take(pc_->speaker(), end);
-  }
-  bool text_up_to(std::uint64_t last) const {
-    return std::any_of(
-        text_.begin(),
-        text_.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(last, text_.size())),
-        [](bool t) { return t; });
-  }
-  const std::optional<pc::VgaState>& png() const { return png_; }
-
- private:
-  std::uint64_t png_frame_;
-  const pc::SoftwarePc* pc_ = nullptr;
-  std::optional<SpeakerTrack> sound_;
-  std::vector<bool> text_;  // frame k at k - 1
-  std::optional<pc::VgaState> png_;
-};
 
 struct Survey {
   pc::Nanos end = 0;
@@ -91,7 +53,9 @@ struct Survey {
   std::optional<pc::VgaState> png;
 };
 
-// The sound, if asked for, goes to `sound` up to the recording's end.
+// The first pass: plays the show quickly to learn where the recording ends and which modes it
+// shows, takes the PNG's frame, and writes the sound, if asked for, to `sound` as it goes, up to
+// the recording's end.
 Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64_t png_frame,
               StopSignals& signals, io::WavWriter* sound) {
   const std::vector<pc::Nanos>& keys = o.session.key_times;
@@ -101,69 +65,56 @@ Survey survey(const ShowContent& content, const RecordingOptions& o, std::uint64
                                    : last_key + kLongestWaitForTheEnd;
   limit = std::max(limit, pc::retrace_start_ns(png_frame));
 
-  SurveyHost host(signals, png_frame, sound);
-  pc::SoftwarePc pc(&host);
-  host.attach(&pc);
-  set_up(pc, o);
-  pc.stop_at(limit);
-  auto show = fresh_show(content);
-  const pc::RunOutcome outcome = Session::play(pc, *show);
-  const bool exited = outcome.end == pc::RunOutcome::End::exited;
+  const auto show = fresh_show(content);
+  // After an exit the final screen stands until the pass has seen enough of it.
+  Session session(pass_options(o, limit, {.until_frame = FinalScreen::kEveryFrame}));
+  std::optional<SpeakerTrack> track;
+  if (sound) track.emplace(*sound);
+  std::vector<bool> text;  // frame k at k - 1
   Survey s;
-  s.end = o.seconds      ? *o.seconds
-          : keys.empty() ? kDefaultRecording
-          : exited       ? pc.now() + kFinalScreenTime
-                         : limit;
-  if (exited) pc.idle_until(std::max(s.end, pc::retrace_start_ns(png_frame)));
+  s.end = o.seconds ? *o.seconds : keys.empty() ? kDefaultRecording : limit;
+  std::optional<pc::Nanos> shown_until;  // once the show has exited
+  session.start(*show);
+  while (const auto refresh = session.next_refresh()) {
+    stop_on_signal(signals);
+    if (refresh->exited() && !shown_until) {
+      if (!o.seconds && !keys.empty()) s.end = session.pc().program_end() + kFinalScreenTime;
+      shown_until = std::max(s.end, pc::retrace_start_ns(png_frame));
+    }
+    if (shown_until && refresh->time > *shown_until) break;
+    const pc::VgaState& screen = *refresh->screen;
+    text.push_back(screen.mode == pc::VideoMode::text && !screen.sequencer.blanked());
+    if (refresh->frame == png_frame) s.png = screen;
+    if (track) track->take(session.pc().speaker(), refresh->time);
+  }
   s.last_frame = std::max<std::uint64_t>(pc::last_retrace_by(s.end), 1);
-  s.has_text = host.text_up_to(s.last_frame);
-  s.png = host.png();
-  host.finish_sound(s.end);
+  s.has_text = std::any_of(text.begin(),
+                           text.begin() + static_cast<std::ptrdiff_t>(
+                                              std::min<std::uint64_t>(s.last_frame, text.size())),
+                           [](bool t) { return t; });
+  if (track) track->take(session.pc().speaker(), s.end);
   return s;
 }
 
 // The second pass: plays the show again (it gives the same frames, bit for bit) and hands every
 // refresh of the recording to `take`.
 template <typename Take>
-class CaptureHost final : public QuietHost {
- public:
-  CaptureHost(StopSignals& signals, std::uint64_t last_frame, Take take)
-      : QuietHost(signals),
-        last_frame_(last_frame),
-        take_(std::move(take)),
-        progress_(last_frame, pc::kRefreshRate.hz()) {}
-  void approach(pc::Nanos t) override {
-    try {
-      QuietHost::approach(t);
-    } catch (const Interrupted&) {
-      progress_.interrupted();
-      throw;
-    }
-  }
-  void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
-    if (frame > last_frame_) return;
-    take_(frame, screen);
-    progress_.update(frame);
-  }
-  void done() { progress_.done(); }
-
- private:
-  std::uint64_t last_frame_;
-  Take take_;
-  ProgressBar progress_;
-};
-
-template <typename Take>
 void capture(const ShowContent& content, const RecordingOptions& o, const Survey& s,
              StopSignals& signals, Take take) {
-  CaptureHost<Take> host(signals, s.last_frame, std::move(take));
-  pc::SoftwarePc pc(&host);
-  set_up(pc, o);
-  pc.stop_at(pc::retrace_start_ns(s.last_frame));
-  auto show = fresh_show(content);
-  if (Session::play(pc, *show).end == pc::RunOutcome::End::exited)
-    pc.idle_until(pc::retrace_start_ns(s.last_frame));
-  host.done();
+  const auto show = fresh_show(content);
+  Session session(
+      pass_options(o, pc::retrace_start_ns(s.last_frame), {.until_frame = s.last_frame}));
+  ProgressBar progress(s.last_frame, pc::kRefreshRate.hz());
+  session.start(*show);
+  while (const auto refresh = session.next_refresh()) {
+    if (const int sig = signals.take().stop) {
+      progress.interrupted();
+      throw Interrupted{signal_status(sig)};
+    }
+    take(refresh->frame, *refresh->screen);
+    progress.update(refresh->frame);
+  }
+  progress.done();
 }
 
 std::vector<std::string> ffmpeg_arguments(const PipedVideo& video, const std::string& audio,

@@ -9,7 +9,7 @@ namespace mode13::host {
 class SteadyClock final : public WallClock {
  public:
   pc::Nanos now() override;
-  void sleep_until(pc::Nanos t) override;
+  void sleep_until(pc::Nanos t);
 };
 
 }  // namespace mode13::host

@@ -26,6 +26,8 @@ class SpeakerRecording {
   // refreshes that the run hands over afterwards (the final screen after the exit) add nothing.
   void commit(const pc::PitSpeaker& speaker, pc::Nanos end);
 
+  bool committed() const { return committed_; }
+
   // True when the sound was longer than a WAV can hold and its end was dropped.
   bool truncated() const { return wav_.truncated(); }
 

@@ -7,10 +7,10 @@
 namespace mode13::host {
 
 // The trace as JSON Lines: one event per line, {"t": show time in ns, "ev": name, fields...}.
-class TraceWriter final : public pc::TraceSink {
+class TraceWriter {
  public:
   explicit TraceWriter(std::FILE* out) : out_(out) {}
-  void record(const pc::TraceEvent& event) override;
+  void record(const pc::TraceEvent& event);
 
  private:
   std::FILE* out_;

@@ -1,7 +1,7 @@
 #include "machine/pc/software_pc.hpp"
 
 #include <algorithm>
-#include <limits>
+#include <utility>
 
 #include "machine/pc/dos_screen.hpp"
 
@@ -9,19 +9,57 @@ namespace mode13::pc {
 
 namespace {
 
-// Thrown by exit_process and by a stop to unwind the program's stack back to run().
+// Thrown by exit_process and by a stop to unwind the program's stack back to its bottom, where
+// run_program catches them: neither crosses to the host's stack.
 struct ProcessExit {
   std::uint8_t code;
 };
 struct RunStopped {};
 
-constexpr Nanos kNever = std::numeric_limits<Nanos>::max();
-
 }  // namespace
 
-SoftwarePc::SoftwarePc(PcHost* host, TraceSink* trace) : host_(host), trace_(trace) {
+SoftwarePc::SoftwarePc() {
+  power_on();
+}
+
+SoftwarePc::~SoftwarePc() {
+  stop();
+}
+
+void SoftwarePc::reset() {
+  stop();
+  power_on();
+}
+
+void SoftwarePc::power_on() {
+  now_ = 0;
+  next_retrace_ = 1;
+  next_tick_ = 1;
+  next_retrace_at_ = retrace_start_ns(1);
+  next_tick_at_ = tick_ns(1);
+  retrace_ends_at_ = retrace_end_ns(0);
+  tick_count_ = 0;
+  tick_handler_ = {};
+  in_tick_handler_ = false;
+  scheduled_keys_.clear();
+  next_key_ = 0;
+  keystrokes_delivered_ = 0;
+  transfer_active_ = false;
+  program_fn_ = nullptr;
+  program_ = ProgramState::none;
+  exit_code_ = 0;
+  program_end_ = 0;
+  failure_ = nullptr;
+  stop_requested_ = false;
+  until_ = kNever;
+  last_refresh_ = {};
+  output_.clear();
+  trace_events_.clear();
+  vga_ = VgaState{};
   set_mode_3(vga_);
   set_text_screen(dos_prompt_screen());
+  speaker_ = PitSpeaker{};
+  keyboard_.reset();
 }
 
 void SoftwarePc::set_text_screen(const TextScreen& screen) {
@@ -41,36 +79,123 @@ void SoftwarePc::schedule_key(Nanos t, Keystroke key) {
   scheduled_keys_.insert(at, {t, key});
 }
 
-void SoftwarePc::stop_at(Nanos t) {
-  stop_at_ = t;
+// The program.
+
+void SoftwarePc::start(std::function<void()> program) {
+  stop();
+  program_fn_ = std::move(program);
+  program_ = ProgramState::running;
+  exit_code_ = 0;
+  fiber_.start(&SoftwarePc::program_body, this);
 }
 
-RunOutcome SoftwarePc::run(const std::function<void()>& program) {
-  RunOutcome outcome;
-  running_ = true;
+void SoftwarePc::program_body(void* pc) {
+  static_cast<SoftwarePc*>(pc)->run_program();
+}
+
+// On the program's own stack. Whatever ends the program is caught here, and each handler has
+// finished before the stack is left.
+void SoftwarePc::run_program() {
   try {
-    program();
+    if (stop_requested_) throw RunStopped{};  // stopped before it began
+    program_fn_();
+    program_ = ProgramState::exited;
   } catch (const ProcessExit& e) {
-    outcome.exit_code = e.code;
+    program_ = ProgramState::exited;
+    exit_code_ = e.code;
   } catch (const RunStopped&) {
-    outcome.end = RunOutcome::End::stopped;
+    program_ = ProgramState::stopped;
+  } catch (...) {
+    failure_ = std::current_exception();
+    program_ = ProgramState::stopped;
   }
+  stop_requested_ = false;
+  program_end_ = now_;
   // The process is gone: its tick handler can no longer be called.
-  running_ = false;
   tick_handler_ = {};
   transfer_active_ = false;
-  return outcome;
 }
 
-void SoftwarePc::idle_until(Nanos t) {
-  if (!running_) advance_to(t);
+void SoftwarePc::resume_program() {
+  on_program_stack_ = true;
+  fiber_.resume();
+  on_program_stack_ = false;
+}
+
+void SoftwarePc::stop() {
+  if (program_ != ProgramState::running) return;
+  stop_requested_ = true;
+  resume_program();
+  failure_ = nullptr;  // nothing the program throws while it unwinds concerns the host
+}
+
+RunOutcome SoftwarePc::outcome() const {
+  if (program_ == ProgramState::stopped) return {RunOutcome::End::stopped, 0};
+  return {RunOutcome::End::exited, exit_code_};
+}
+
+// Stepping.
+
+Pause SoftwarePc::step(Nanos until) {
+  until_ = until;
+  if (program_ == ProgramState::running) {
+    resume_program();
+    if (fiber_.done()) pause_ = Pause::program_end;
+  } else {
+    // No program: the PC steps from event to event on the host's stack.
+    paused_ = false;
+    while (!paused_) dispatch(next_event_time());
+  }
+  until_ = kNever;
+  if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
+  return pause_;
+}
+
+Refresh SoftwarePc::next_refresh() {
+  while (step() != Pause::refresh) {
+  }
+  return last_refresh_;
+}
+
+void SoftwarePc::run_until(Nanos t) {
+  while (step(t) != Pause::time) {
+  }
+}
+
+RunOutcome SoftwarePc::run(std::function<void()> program, Nanos stop_at) {
+  start(std::move(program));
+  while (program_ == ProgramState::running)
+    if (step(stop_at) == Pause::time) stop();
+  return outcome();
+}
+
+// A pause on the program's stack holds the program where it is until the next step; there the
+// host may have asked for a stop, and the program's wait throws.
+void SoftwarePc::pause(Pause kind) {
+  pause_ = kind;
+  if (!on_program_stack_) {
+    paused_ = true;
+    return;
+  }
+  fiber_.suspend();
+  if (stop_requested_) throw RunStopped{};
+}
+
+std::string SoftwarePc::take_output() {
+  std::string taken;
+  taken.swap(output_);
+  return taken;
+}
+
+void SoftwarePc::take_trace(std::vector<TraceEvent>& events) {
+  events.clear();
+  events.swap(trace_events_);
 }
 
 Nanos SoftwarePc::next_event_time() const {
   Nanos t = std::min(next_retrace_at_, next_tick_at_);
   if (next_key_ < scheduled_keys_.size()) t = std::min(t, scheduled_keys_[next_key_].t);
-  if (running_) t = std::min(t, std::max(stop_at_, now_));
-  return t;
+  return std::min(t, std::max(until_, now_));
 }
 
 void SoftwarePc::advance_to(Nanos target) {
@@ -82,21 +207,18 @@ void SoftwarePc::advance_one_event() {
   advance_to(next_event_time());
 }
 
-// Events that fall on the same nanosecond run in a fixed order: retrace, tick, key, stop.
+// Events that fall on the same nanosecond run in a fixed order: retrace, tick, key, the time the
+// host asked for.
 void SoftwarePc::dispatch(Nanos t) {
-  if (host_) host_->approach(t);
-  if (stop_requested_ && running_) {
-    stop_requested_ = false;
-    throw RunStopped{};
-  }
   now_ = t;
   if (t == next_retrace_at_) {
     complete_transfer_to(t);
-    if (host_) host_->refresh(next_retrace_, vga_);
+    last_refresh_ = {next_retrace_, t, &vga_, program_, exit_code_};
     trace(TraceKind::retrace, next_retrace_);
     retrace_ends_at_ = retrace_end_ns(next_retrace_);
     ++next_retrace_;
     next_retrace_at_ = retrace_start_ns(next_retrace_);
+    pause(Pause::refresh);
     return;
   }
   if (t == next_tick_at_) {
@@ -106,7 +228,7 @@ void SoftwarePc::dispatch(Nanos t) {
     trace(TraceKind::tick, tick_count_);
     // The handler runs between two steps of the program: a transfer under way has already been
     // applied as far as the program is concerned, and the handler never touches the adapter.
-    if (running_ && tick_handler_.call && !in_tick_handler_) {
+    if (program_ == ProgramState::running && tick_handler_.call && !in_tick_handler_) {
       in_tick_handler_ = true;
       tick_handler_.call(tick_handler_.context);
       in_tick_handler_ = false;
@@ -118,7 +240,8 @@ void SoftwarePc::dispatch(Nanos t) {
     ++next_key_;
     return;
   }
-  if (running_ && t >= stop_at_) throw RunStopped{};
+  until_ = kNever;
+  pause(Pause::time);
 }
 
 void SoftwarePc::complete_transfer_to(Nanos t) {
@@ -155,7 +278,7 @@ bool SoftwarePc::in_retrace() const {
 }
 
 void SoftwarePc::trace(TraceKind kind, std::uint64_t a, std::uint64_t b) {
-  if (trace_) trace_->record({now_, kind, a, b});
+  if (keep_trace_) trace_events_.push_back({now_, kind, a, b});
 }
 
 // Timer, speaker, keyboard, DOS.
@@ -203,7 +326,7 @@ Keystroke SoftwarePc::read_key() {
 
 void SoftwarePc::write_char(std::uint8_t c) {
   trace(TraceKind::stdout_byte, c);
-  if (host_) host_->standard_output(c);
+  output_.push_back(static_cast<char>(c));
 }
 
 void SoftwarePc::exit_process(std::uint8_t code) {

@@ -168,7 +168,7 @@ TEST(Transitions, TheWholeCopyBlanksTheDisplayAndWaitsForNoRetrace) {
     p.set_graphics_mode();
     run_picture_effect(show->effect_context(), kWholeBlankedEffect);
   });
-  p.pc.idle_until(pc::retrace_start_ns(3));
+  p.idle_until(pc::retrace_start_ns(3));
   std::vector<std::string> calls;
   for (const auto& call : p.calls) calls.push_back(call.name);
   EXPECT_EQ(calls, (std::vector<std::string>{"set_graphics_mode", "screen_off",
