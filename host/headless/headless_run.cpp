@@ -4,9 +4,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "host/output/frame_dump.hpp"
-#include "host/output/frame_files.hpp"
-#include "host/output/speaker_recording.hpp"
+#include "host/files/frame_dump.hpp"
+#include "host/files/speaker_recording.hpp"
+#include "host/pictures/frame_files.hpp"
 #include "io/atomic_file.hpp"
 #include "io/output_file.hpp"
 

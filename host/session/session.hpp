@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "host/output/trace_writer.hpp"
+#include "host/files/trace_writer.hpp"
 #include "io/output_file.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "show/show.hpp"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "host/output/frame_dump.hpp"
+#include "host/files/frame_dump.hpp"
 #include "host/session/session.hpp"
 
 namespace mode13::host {

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "host/capture/ffmpeg_pipe.hpp"
-#include "host/capture/recording.hpp"
+#include "host/headless/ffmpeg_pipe.hpp"
 #include "host/headless/headless_run.hpp"
+#include "host/headless/recording.hpp"
 #include "tools/common/arg_reader.hpp"
 #include "tools/common/numbers.hpp"
 #include "tools/common/output_paths.hpp"

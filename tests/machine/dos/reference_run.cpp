@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/output/frame_files.hpp"
+#include "host/pictures/frame_files.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "show/show_entry.hpp"
 

@@ -1,4 +1,4 @@
-#include "host/viewer/run_for_viewer.hpp"
+#include "host/window_or_terminal/run_for_viewer.hpp"
 
 #include <cstdio>
 

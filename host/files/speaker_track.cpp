@@ -1,4 +1,4 @@
-#include "host/output/speaker_track.hpp"
+#include "host/files/speaker_track.hpp"
 
 namespace mode13::host {
 

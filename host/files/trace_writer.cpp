@@ -1,4 +1,4 @@
-#include "host/output/trace_writer.hpp"
+#include "host/files/trace_writer.hpp"
 
 #include <iterator>
 

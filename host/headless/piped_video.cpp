@@ -1,9 +1,9 @@
-#include "host/capture/piped_video.hpp"
+#include "host/headless/piped_video.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "host/capture/recording.hpp"
+#include "host/headless/recording.hpp"
 
 namespace mode13::host {
 

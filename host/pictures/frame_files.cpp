@@ -1,4 +1,4 @@
-#include "host/output/frame_files.hpp"
+#include "host/pictures/frame_files.hpp"
 
 #include <array>
 #include <cstdio>

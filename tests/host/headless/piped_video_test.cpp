@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "host/capture/ffmpeg_pipe.hpp"
-#include "host/capture/piped_video.hpp"
-#include "host/capture/recording.hpp"
+#include "host/headless/ffmpeg_pipe.hpp"
+#include "host/headless/piped_video.hpp"
+#include "host/headless/recording.hpp"
 #include "machine/pc/vga/render.hpp"
 #include "machine/pc/vga/vga_state.hpp"
 #include "support/process.hpp"

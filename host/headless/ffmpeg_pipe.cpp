@@ -1,4 +1,4 @@
-#include "host/capture/ffmpeg_pipe.hpp"
+#include "host/headless/ffmpeg_pipe.hpp"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "host/output/speaker_recording.hpp"
+#include "host/files/speaker_recording.hpp"
 
 namespace mode13::host {
 

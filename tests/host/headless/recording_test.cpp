@@ -8,8 +8,8 @@
 #include <csignal>
 #include <thread>
 
-#include "host/output/frame_files.hpp"
-#include "host/output/gif_recorder.hpp"
+#include "host/pictures/frame_files.hpp"
+#include "host/pictures/gif_recorder.hpp"
 #include "io/palette_levels.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/render.hpp"

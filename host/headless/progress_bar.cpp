@@ -1,4 +1,4 @@
-#include "host/capture/progress_bar.hpp"
+#include "host/headless/progress_bar.hpp"
 
 #include <unistd.h>
 

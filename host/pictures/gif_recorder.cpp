@@ -1,4 +1,4 @@
-#include "host/output/gif_recorder.hpp"
+#include "host/pictures/gif_recorder.hpp"
 
 #include <algorithm>
 

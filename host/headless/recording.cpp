@@ -1,16 +1,16 @@
-#include "host/capture/recording.hpp"
+#include "host/headless/recording.hpp"
 
 #include <algorithm>
 #include <csignal>
 #include <memory>
 
-#include "host/capture/ffmpeg_pipe.hpp"
-#include "host/capture/piped_video.hpp"
-#include "host/capture/progress_bar.hpp"
+#include "host/files/speaker_track.hpp"
+#include "host/headless/ffmpeg_pipe.hpp"
+#include "host/headless/piped_video.hpp"
+#include "host/headless/progress_bar.hpp"
 #include "host/native/stop_signals.hpp"
-#include "host/output/frame_files.hpp"
-#include "host/output/gif_recorder.hpp"
-#include "host/output/speaker_track.hpp"
+#include "host/pictures/frame_files.hpp"
+#include "host/pictures/gif_recorder.hpp"
 #include "io/atomic_file.hpp"
 #include "io/wav_writer.hpp"
 #include "machine/pc/speaker_synth.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/output/frame_dump.hpp"
+#include "host/files/frame_dump.hpp"
 #include "machine/pc/vga/vga_state.hpp"
 
 namespace mode13::host {

@@ -1,4 +1,4 @@
-#include "host/output/frame_dump.hpp"
+#include "host/files/frame_dump.hpp"
 
 namespace mode13::host {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "host/output/speaker_track.hpp"
+#include "host/files/speaker_track.hpp"
 #include "io/output_file.hpp"
 #include "io/wav_writer.hpp"
 #include "machine/pc/pit_speaker.hpp"

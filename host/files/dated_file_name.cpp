@@ -1,4 +1,4 @@
-#include "host/output/dated_file_name.hpp"
+#include "host/files/dated_file_name.hpp"
 
 #include <unistd.h>
 
