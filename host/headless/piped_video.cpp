@@ -14,8 +14,8 @@ constexpr std::size_t kPaletteBytes = 256 * 4;
 }  // namespace
 
 PipedVideo::PipedVideo(bool has_text)
-    : width_(has_text ? kVideoWidth : pc::kGraphicsWidth),
-      height_(has_text ? kVideoHeight / 3 : pc::kGraphicsHeight),
+    : width_(has_text ? kVideoWidth : kScreenWidth),
+      height_(has_text ? kVideoHeight / 3 : kScreenHeight),
       bytes_(static_cast<std::size_t>(width_) * height_ + kPaletteBytes) {}
 
 std::string PipedVideo::filter() const {
@@ -31,7 +31,7 @@ std::string PipedVideo::filter() const {
 
 std::span<const std::uint8_t> PipedVideo::frame(const pc::VgaState& screen, std::uint64_t frame) {
   pc::render_indexed(screen, frame, pc::kTextCellWidth, image_);
-  if (width_ == pc::kGraphicsWidth)
+  if (width_ == kScreenWidth)
     pipe_picture();
   else
     pipe_scaled_rows();

@@ -18,12 +18,12 @@ std::string frame_file_name(const std::string& dir, std::uint64_t frame, const c
 
 void write_frame_png(const std::string& path, const pc::VgaState& vga, std::uint64_t frame) {
   if (vga.mode == pc::VideoMode::graphics) {
-    static const std::array<std::uint8_t, pc::kGraphicsWidth * pc::kGraphicsHeight> kBlack{};
+    static const std::array<std::uint8_t, kScreenWidth * kScreenHeight> kBlack{};
     std::array<std::uint8_t, 768> palette{};
     const bool blanked = vga.sequencer.blanked();
     if (!blanked)
       for (std::size_t i = 0; i < palette.size(); ++i) palette[i] = io::level_6_to_8(vga.dac[i]);
-    io::write_png_indexed(path, pc::kGraphicsWidth, pc::kGraphicsHeight,
+    io::write_png_indexed(path, kScreenWidth, kScreenHeight,
                           blanked ? std::span<const std::uint8_t>(kBlack) : vga.frame_buffer,
                           palette);
     return;

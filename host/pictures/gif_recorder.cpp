@@ -16,8 +16,8 @@ constexpr int kCanvasTextCellWidth = 8;
 }  // namespace
 
 GifCanvas GifCanvas::for_recording(bool has_text, int scale) {
-  const int w = has_text ? 640 : pc::kGraphicsWidth;
-  const int h = has_text ? 400 : pc::kGraphicsHeight;
+  const int w = has_text ? 640 : kScreenWidth;
+  const int h = has_text ? 400 : kScreenHeight;
   return {w * scale, h * scale};
 }
 

@@ -300,8 +300,8 @@ void SoftwarePc::restore_tick_handler(TickHandler previous) {
   trace(TraceKind::handler_restored);
 }
 
-void SoftwarePc::speaker_set_divisor(std::uint16_t frequency) {
-  const std::uint16_t divisor = divisor_for_frequency(frequency);
+void SoftwarePc::speaker_set_divisor(std::uint16_t frequency_hz) {
+  const std::uint16_t divisor = divisor_for_frequency(frequency_hz);
   speaker_.set_divisor(now_, divisor);
   trace(TraceKind::speaker_divisor, divisor);
 }

@@ -153,7 +153,7 @@ class SoftwarePc final : public VideoAdapter, public MachineServices {
   std::uint32_t wait_tick_change(std::uint32_t seen) override;
   TickHandler install_tick_handler(TickHandler handler) override;
   void restore_tick_handler(TickHandler previous) override;
-  void speaker_set_divisor(std::uint16_t frequency) override;
+  void speaker_set_divisor(std::uint16_t frequency_hz) override;
   void speaker_on() override;
   void speaker_off() override;
   bool key_available() override { return keyboard_.available(); }

@@ -117,7 +117,7 @@ TEST(Transitions, AfterEachRefreshOfAWipeTheViewerSeesOneMoreStepAndTheCyclingMo
     auto show = wipe_show();
     const auto& pixels = show->content.picture.pixels;
     ProbedPc p;
-    std::array<std::uint8_t, kFrameBufferSize> expected{};
+    std::array<std::uint8_t, kPixelCount> expected{};
     std::uint64_t refreshes = 0;
     std::array<std::uint8_t, 3> colour0{}, colour1{};
     p.on_refresh = [&](std::uint64_t frame, const pc::VgaState& screen) {

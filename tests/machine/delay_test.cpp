@@ -36,7 +36,7 @@ TEST(Delay, HundredthsAreCountedAsTickChanges) {
 
 TEST(Delay, TheFirstTickChangeCountsHoweverSoonItComes) {
   ProbedPc p;
-  const std::vector<std::uint8_t> picture(kFrameBufferSize);
+  const std::vector<std::uint8_t> picture(kPixelCount);
   pc::Nanos returned = 0;
   p.run([&] {
     p.wait_retrace();

@@ -114,9 +114,9 @@ class ProbedPc final : public VideoAdapter, public MachineServices {
   void restore_tick_handler(TickHandler previous) override {
     note("restore_tick_handler", [&] { pc.restore_tick_handler(previous); });
   }
-  void speaker_set_divisor(std::uint16_t frequency) override {
-    note("speaker_set_divisor " + std::to_string(frequency),
-         [&] { pc.speaker_set_divisor(frequency); });
+  void speaker_set_divisor(std::uint16_t frequency_hz) override {
+    note("speaker_set_divisor " + std::to_string(frequency_hz),
+         [&] { pc.speaker_set_divisor(frequency_hz); });
   }
   void speaker_on() override {
     note("speaker_on", [&] { pc.speaker_on(); });

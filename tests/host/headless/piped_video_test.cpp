@@ -21,9 +21,9 @@ namespace {
 pc::VgaState graphics_screen() {
   pc::VgaState vga;
   pc::set_mode_13h(vga);
-  for (int y = 0; y < pc::kGraphicsHeight; ++y)
-    for (int x = 0; x < pc::kGraphicsWidth; ++x)
-      vga.frame_buffer[static_cast<std::size_t>(y) * pc::kGraphicsWidth + x] =
+  for (int y = 0; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x)
+      vga.frame_buffer[static_cast<std::size_t>(y) * kScreenWidth + x] =
           static_cast<std::uint8_t>(x * 7 + y * 13 + (x * y) % 5);
   for (std::size_t i = 0; i < vga.dac.size(); ++i) vga.dac[i] = static_cast<std::uint8_t>(i % 64);
   return vga;
@@ -59,9 +59,9 @@ std::string expected_frame(const pc::VgaState& vga, std::uint64_t frame) {
 TEST(PipedVideo, FfmpegScalesThePipedFramesToTheVideoExactly) {
   if (!FfmpegPipe::available()) GTEST_SKIP() << "no ffmpeg";
   pc::VgaState blanked = graphics_screen();
-  blanked.sequencer.clocking_mode |= pc::Sequencer::kScreenOff;
+  blanked.sequencer.clocking_mode |= kScreenOffBit;
   pc::VgaState blanked_text = text_screen();
-  blanked_text.sequencer.clocking_mode |= pc::Sequencer::kScreenOff;
+  blanked_text.sequencer.clocking_mode |= kScreenOffBit;
   struct Case {
     const char* name;
     bool has_text;

@@ -121,7 +121,9 @@ class ReferencePc final : public VideoAdapter, public MachineServices {
     return pc_.install_tick_handler(handler);
   }
   void restore_tick_handler(TickHandler previous) override { pc_.restore_tick_handler(previous); }
-  void speaker_set_divisor(std::uint16_t frequency) override { pc_.speaker_set_divisor(frequency); }
+  void speaker_set_divisor(std::uint16_t frequency_hz) override {
+    pc_.speaker_set_divisor(frequency_hz);
+  }
   void speaker_on() override { pc_.speaker_on(); }
   void speaker_off() override { pc_.speaker_off(); }
   bool key_available() override {
