@@ -213,18 +213,6 @@ RecordingResult record_png(const ShowContent& content, const RecordingOptions& o
 
 }  // namespace
 
-std::optional<RecordingFormat> recording_format_of(const std::string& path) {
-  const auto dot = path.rfind('.');
-  if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
-  std::string ext = path.substr(dot + 1);
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == "mp4") return RecordingFormat::mp4;
-  if (ext == "gif") return RecordingFormat::gif;
-  if (ext == "wav") return RecordingFormat::wav;
-  if (ext == "png") return RecordingFormat::png;
-  return std::nullopt;
-}
-
 RecordingResult record(const ShowContent& content, const RecordingOptions& options) {
   // A closed pipe to ffmpeg is an error to report, not a reason to die.
   std::signal(SIGPIPE, SIG_IGN);

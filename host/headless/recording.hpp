@@ -9,16 +9,12 @@
 #include <vector>
 
 #include "content/show_content.hpp"
+#include "host/headless/recording_formats.hpp"
 #include "host/session/session.hpp"
 #include "machine/pc/timing.hpp"
 #include "machine/pc/vga/vga_state.hpp"
 
 namespace mode13::host {
-
-enum class RecordingFormat { mp4, gif, wav, png };
-
-// The format that a file name's extension names; nullopt for any other.
-std::optional<RecordingFormat> recording_format_of(const std::string& path);
 
 // What to record and how.
 struct RecordingOptions {
