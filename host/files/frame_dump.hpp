@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "machine/pc/vga/vga_state.hpp"
+#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 

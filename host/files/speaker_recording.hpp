@@ -9,8 +9,7 @@
 #include "host/files/speaker_track.hpp"
 #include "io/output_file.hpp"
 #include "io/wav_writer.hpp"
-#include "machine/pc/pit_speaker.hpp"
-#include "machine/pc/timing.hpp"
+#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "io/wav_writer.hpp"
-#include "machine/pc/pit_speaker.hpp"
+#include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
-#include "machine/pc/timing.hpp"
 
 namespace mode13::host {
 

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "machine/pc/trace.hpp"
+#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 

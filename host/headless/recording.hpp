@@ -11,8 +11,7 @@
 #include "content/show_content.hpp"
 #include "host/headless/recording_formats.hpp"
 #include "host/session/session.hpp"
-#include "machine/pc/timing.hpp"
-#include "machine/pc/vga/vga_state.hpp"
+#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/files/frame_dump.hpp"
-#include "machine/pc/vga/vga_state.hpp"
+#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 

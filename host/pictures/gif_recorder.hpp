@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "io/gif_writer.hpp"
-#include "machine/pc/timing.hpp"
+#include "machine/pc/software_pc.hpp"
 #include "machine/pc/vga/render.hpp"
 
 namespace mode13::host {

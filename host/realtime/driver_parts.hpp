@@ -10,9 +10,8 @@
 
 #include "content/show_content.hpp"
 #include "machine/machine_services.hpp"
+#include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
-#include "machine/pc/timing.hpp"
-#include "machine/pc/vga/vga_state.hpp"
 
 namespace mode13::host {
 

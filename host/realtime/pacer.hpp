@@ -5,7 +5,7 @@
 // does not drift.
 
 #include "host/realtime/driver_parts.hpp"
-#include "machine/pc/timing.hpp"
+#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 
