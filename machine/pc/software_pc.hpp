@@ -13,6 +13,9 @@
 // monitor showed), the speaker's changes (final up to now: sound up to now can be rendered), the
 // bytes written to standard output and, if kept, the trace; and it may press keys. After the
 // program's end the PC runs on without it, and the monitor keeps showing its last screen.
+//
+// software_pc_program.cpp holds the program and the steps, software_pc.cpp the clock's events
+// and the services, software_pc_video.cpp the adapter's operations.
 
 #include <array>
 #include <cstdint>
@@ -179,6 +182,13 @@ class SoftwarePc final : public VideoAdapter, public MachineServices {
     Nanos t;
     Keystroke key;
   };
+
+  // Thrown on the program's stack by exit_process and by a stop, and caught at its bottom
+  // (run_program): neither crosses to the host's stack.
+  struct ProcessExit {
+    std::uint8_t code;
+  };
+  struct RunStopped {};
 
   void power_on();
   static void program_body(void* pc);  // the bottom of the program's stack
