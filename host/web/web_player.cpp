@@ -21,12 +21,12 @@
 
 #include "content/content_image.hpp"
 #include "host/realtime/driver.hpp"
+#include "host/session/session.hpp"
 #include "host/web/canvas_view.hpp"
 #include "host/web/page_audio.hpp"
 #include "host/web/page_clock.hpp"
 #include "host/web/page_keys.hpp"
 #include "host/web/refresh_dumps.hpp"
-#include "machine/pc/software_pc.hpp"
 #include "show/show.hpp"
 
 namespace {
@@ -95,9 +95,9 @@ EMSCRIPTEN_KEEPALIVE const char* mode13_load() {
 
 // Draws what the monitor shows before the show starts: the DOS screen.
 EMSCRIPTEN_KEEPALIVE void mode13_show_first_screen() {
-  const auto pc = std::make_unique<pc::SoftwarePc>();
+  const auto session = std::make_unique<host::Session>(host::SessionOptions{});
   host::CanvasView view;
-  view.refresh(0, pc->vga());
+  view.refresh(0, session->pc().vga());
   view.present();
 }
 
