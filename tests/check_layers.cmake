@@ -43,6 +43,7 @@ layer(host/headless      other  io content machine machine/pc show host/output h
 layer(host/desktop       other  io content machine machine/pc show host/output host/session host/realtime host/native)
 layer(host/terminal      other  io content machine machine/pc show host/output host/session host/realtime host/native)
 layer(host/web           other  io content machine machine/pc show host/output host/session host/realtime)
+layer(host/windows       other  io content machine machine/pc show host/output host/session host/realtime)
 layer(host/capture       other  io content machine machine/pc show host/output host/session host/realtime host/native)
 layer(host/viewer        other  io content machine machine/pc show host/session host/realtime host/desktop host/terminal)
 # authoring: one room a folder, by what the author hands it; every room reports through
