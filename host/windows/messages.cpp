@@ -1,5 +1,7 @@
 #include "host/windows/messages.hpp"
 
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -41,10 +43,11 @@ Messages::Messages(std::string program) : program_(std::move(program)) {
       if (!out) std::freopen("CONOUT$", "w", stdout);
       if (!err) std::freopen("CONOUT$", "w", stderr);
       to_stream_ = true;
-      return;
     }
   }
-  to_stream_ = err;
+  to_stream_ = to_stream_ || err;
+  // The show's bytes as it writes them (its one CR); the messages as Windows' text lines (CR LF).
+  _setmode(_fileno(stdout), _O_BINARY);
 }
 
 void Messages::say(const std::string& line) const {

@@ -3,7 +3,8 @@
 // Where the Windows player's one-line messages go. It is a program without a console window of
 // its own: its messages go to the standard error it was given (a file or pipe of whatever
 // started it), else to the console of the program that started it (a command prompt), else to a
-// message box. The show's standard output goes the same way, but never to a box.
+// message box. The show's standard output goes the same way, but never to a box. The lines end as
+// Windows' text lines do, in CR LF; the show's output keeps its bytes.
 
 #include <string>
 

@@ -1,0 +1,237 @@
+// The Windows player as a viewer meets it, under Debian's Wine (wine64) on a real X server (Xvfb)
+// whose screen the tests read back and whose keys xdotool types; and its frames, which are the
+// software PC's byte for byte. Every test shares the Wine prefix that the fixture made
+// (CMakeLists.txt beside this file).
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/content_image.hpp"
+#include "io/palette_levels.hpp"
+#include "machine/pc/vga/render.hpp"
+#include "support/process.hpp"
+#include "support/run_outputs.hpp"
+#include "support/x_server.hpp"
+#include "tools/common/player_copy.hpp"
+#include "tools/common/show_source.hpp"
+
+namespace mode13 {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::join;
+using testing::read_file;
+using testing::run_tool;
+using testing::Screenshot;
+using testing::TempDir;
+using testing::Xvfb;
+
+const std::string kTour = MODE13_SOURCE_DIR "/examples/tour";
+const std::string kPrefix = MODE13_WINE_PREFIX;
+
+// Wine on the X server `x`, in the shared prefix, saying nothing of its own. `sound`: an ALSA
+// device that takes every sample (ALSA's null device), else none at all (Wine's sound drivers
+// left out).
+testing::EnvChanges wine_env(const Xvfb& x, const TempDir& dir, bool sound) {
+  testing::EnvChanges env = x.env();
+  env.push_back("WINEPREFIX=" + kPrefix);
+  env.push_back("WINEDEBUG=-all");
+  if (sound) {
+    testing::write_file(dir / "alsa.conf", "pcm.!default { type null }\n");
+    env.push_back("ALSA_CONFIG_PATH=" + dir / "alsa.conf");
+    env.push_back("WINEDLLOVERRIDES=mscoree,mshtml=");
+  } else {
+    env.push_back("WINEDLLOVERRIDES=mscoree,mshtml=;winealsa.drv,winepulse.drv,wineoss.drv=d");
+  }
+  return env;
+}
+
+// The reason the fixture found that Wine cannot run here, or "".
+std::string wine_unusable() {
+  return read_file(kPrefix + ".unusable");
+}
+
+// The tour's content, as the tests build it into the players.
+std::unique_ptr<ShowContent> tour() {
+  auto content = std::make_unique<ShowContent>();
+  tools::load_show_source(kTour, *content);
+  return content;
+}
+
+// The show's window, once Wine has mapped it; empty when none came.
+std::string show_window(const Xvfb& x) {
+  for (int i = 0; i < 300; ++i) {
+    const auto r = run_tool({"xdotool", "search", "--onlyvisible", "--name", "^Mode13$"}, x.env());
+    if (!r.out.empty()) return r.out.substr(0, r.out.find('\n'));
+    std::this_thread::sleep_for(50ms);
+  }
+  return {};
+}
+
+// The picture's place on a 1920x1080 screen in fullscreen: 4:3, as tall as the screen, centred.
+constexpr int kLeft = 240, kTop = 0, kWidth = 1440, kHeight = 1080;
+
+// Where source pixel (sx, sy) of a w x h picture lies on the screen: the centre of its block.
+std::array<int, 2> on_screen(int sx, int sy, int w, int h) {
+  return {kLeft + (2 * sx + 1) * kWidth / (2 * w), kTop + (2 * sy + 1) * kHeight / (2 * h)};
+}
+
+// Everything around the picture's place is black.
+void expect_black_around(const Screenshot& shot) {
+  for (int y = 7; y < shot.height; y += 53)
+    for (int x = 5; x < shot.width; x += 47) {
+      if (x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight) continue;
+      EXPECT_EQ(shot.at(x, y), (std::array<std::uint8_t, 3>{})) << x << "," << y;
+    }
+}
+
+// The tour's picture in fullscreen with text in the band: outside the band every sampled pixel
+// whose colour does not cycle is the picture's; inside it the text covers many.
+void expect_tour_with_text(const Screenshot& shot, const ShowContent& content) {
+  ASSERT_EQ(shot.width, 1920);
+  ASSERT_EQ(shot.height, 1080);
+  expect_black_around(shot);
+  const int band_top = content.band.band_y, band_bottom = band_top + 34;
+  int compared = 0, in_band = 0, covered = 0;
+  for (int sy = 1; sy < 200; sy += 3)
+    for (int sx = 2; sx < 320; sx += 5) {
+      const std::uint8_t index = content.picture.pixels[sy * 320 + sx];
+      std::array<std::uint8_t, 3> want;
+      for (int c = 0; c < 3; ++c)
+        want[c] = io::level_6_to_8(content.picture.palette[index * 3 + c]);
+      const auto [x, y] = on_screen(sx, sy, 320, 200);
+      if (sy >= band_top && sy < band_bottom) {
+        ++in_band;
+        covered += shot.at(x, y) != want;
+        continue;
+      }
+      const bool cycles = (index >= 17 && index <= 24) || (index >= 56 && index <= 95) ||
+                          (index >= 114 && index <= 129);
+      if (cycles) continue;
+      EXPECT_EQ(shot.at(x, y), want) << "source pixel " << sx << "," << sy;
+      ++compared;
+    }
+  EXPECT_GT(compared, 2000);
+  EXPECT_GT(covered, in_band / 5) << covered << " of " << in_band << " band pixels show text";
+}
+
+// The final text screen of a headless run, as the monitor shows it, the same in fullscreen
+// sample by sample but for the cursor's cell, which blinks.
+void expect_final_screen(const Screenshot& shot, const pc::VgaState& screen) {
+  pc::RgbImage want;
+  pc::render_rgb(screen, 0, want);
+  ASSERT_EQ(want.width, 720);
+  ASSERT_EQ(want.height, 400);
+  expect_black_around(shot);
+  int compared = 0, lit = 0;
+  for (int sy = 0; sy < 400; sy += 1)
+    for (int sx = 0; sx < 720; sx += (sy < 16 ? 1 : 13)) {  // the message's row dot by dot
+      if (sy / 16 == screen.cursor_row && sx / 9 == screen.cursor_column) continue;
+      const std::uint8_t* p = &want.rgb[3 * (sy * 720 + sx)];
+      const std::array<std::uint8_t, 3> rgb{p[0], p[1], p[2]};
+      const auto [x, y] = on_screen(sx, sy, 720, 400);
+      EXPECT_EQ(shot.at(x, y), rgb) << "text dot " << sx << "," << sy;
+      ++compared;
+      lit += rgb != std::array<std::uint8_t, 3>{};
+    }
+  EXPECT_GT(compared, 20000);
+  EXPECT_GT(lit, 500);  // the closing message's glyphs
+}
+
+TEST(WindowsPlayer, PlaysTheTourInAWindowAndAKeyEndsItOnTheClosingMessage) {
+  if (const std::string why = wine_unusable(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  const std::string exe = dir / "TOUR.exe";
+  const auto built = testing::mode13({"build", kTour, "-o", exe, "--target", "windows"});
+  ASSERT_EQ(built.status, 0) << built.err;
+  // The final screen as the software PC shows it, long after the show's exit.
+  const std::string dumps = dir / "dumps";
+  const auto headless = testing::mode13_run(
+      {kTour, "--headless", "--key-at-second", "4", "--dump-frames", "2000", "--dump-dir", dumps});
+  ASSERT_EQ(headless.status, 0) << headless.err;
+  const testing::Dump final_dump{read_file(dumps + "/frame-002000.bin")};
+  ASSERT_EQ(final_dump.mode(), 0x03);
+
+  Xvfb x("1920x1080x24");
+  ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  ChildProcess show(MODE13_WINE, {exe}, wine_env(x, dir, true), dir.path());
+  const std::string window = show_window(x);
+  ASSERT_FALSE(window.empty()) << show.err();
+  // With no window manager, the test hands the window the keyboard before each key.
+  const auto type = [&](const char* key) {
+    run_tool({"xdotool", "windowfocus", window}, x.env());
+    run_tool({"xdotool", "key", key}, x.env());
+  };
+  // Past the opening and the entry, the title in the band; F11 makes the window fullscreen.
+  std::this_thread::sleep_for(3500ms);
+  type("F11");
+  std::this_thread::sleep_for(700ms);
+  expect_tour_with_text(testing::screenshot(x, "root"), *tour());
+  EXPECT_TRUE(show.running()) << show.err();
+  EXPECT_EQ(show.out(), "");
+
+  // Space ends the show; its final screen, the closing message on the DOS screen, stays until
+  // another key.
+  type("space");
+  for (int i = 0; i < 500 && show.out().empty(); ++i) std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(show.out(), "\r");
+  std::this_thread::sleep_for(500ms);
+  expect_final_screen(testing::screenshot(x, "root"), final_dump.vga());
+  EXPECT_TRUE(show.running());
+  type("a");
+  EXPECT_EQ(show.wait(10), 0) << show.err();
+  EXPECT_EQ(show.err(), "");  // a sound device took the sound: nothing to say
+}
+
+// The listed refreshes of the player's test variant, which plays the show in its window 8 times as
+// fast as the wall clock: the opening, the entry, the band, a key at refresh 600, the closing and
+// the final screen.
+TEST(WindowsPlayer, ItsFramesAreTheSoftwarePcsAndWithoutASoundDeviceItPlaysSilently) {
+  if (const std::string why = wine_unusable(); !why.empty()) GTEST_SKIP() << why;
+  const std::string frames = "1,30,64,100,250,400,599,610,640,700,900,908";
+  const std::vector<int> listed = {1, 30, 64, 100, 250, 400, 599, 610, 640, 700, 900, 908};
+  TempDir dir;
+  const std::string exe = dir / "tour-test.exe";
+  testing::write_file(exe, [&] {
+    const auto program =
+        tools::player_with_image(MODE13_BIN_DIR "/intro-windows-test.exe", write_image(*tour()));
+    return std::string(program.begin(), program.end());
+  }());
+  std::filesystem::create_directory(dir / "windows");
+  const auto native = testing::mode13_run({kTour, "--headless", "--key-at-frame", "600",
+                                           "--dump-frames", frames, "--dump-dir", dir / "native"});
+  ASSERT_EQ(native.status, 0) << native.err;
+
+  Xvfb x;
+  ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  ChildProcess run(MODE13_WINE,
+                   {exe, "--dump-dir", "Z:" + dir / "windows", "--dump-frames", frames,
+                    "--key-at-frame", "600", "--speed", "8"},
+                   wine_env(x, dir, false), dir.path());
+  ASSERT_EQ(run.wait(60), 0) << run.err();
+  EXPECT_EQ(run.err(), "tour-test: no sound device; the show plays without sound\r\n");
+  std::vector<int> modes;
+  for (const int f : listed) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/frame-%06d.bin", f);
+    const std::string got = read_file(dir / "windows" + name);
+    const std::string want = read_file(dir / "native" + name);
+    ASSERT_FALSE(want.empty()) << name;
+    EXPECT_TRUE(got == want) << "refresh " << f << ": " << got.size() << " bytes, not the "
+                             << want.size() << " of the software PC's";
+    modes.push_back(static_cast<unsigned char>(want[0]));
+  }
+  EXPECT_NE(std::find(modes.begin(), modes.end(), 0x13), modes.end());
+  EXPECT_NE(std::find(modes.begin(), modes.end(), 0x03), modes.end());
+}
+
+}  // namespace
+}  // namespace mode13
