@@ -1,5 +1,6 @@
 # make install (cmake --install): the programs in PREFIX/bin, the players for other machines in
-# PREFIX/share/mode13, where mode13 build looks for them when they are not beside it.
+# PREFIX/share/mode13, where mode13 build looks for them when they are not beside it, the licence
+# and the notices in PREFIX/share/doc/mode13.
 include(GNUInstallDirs)
 install(TARGETS mode13 intro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -12,6 +13,10 @@ endif()
 if(TARGET mode13_web_pages)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/intro.html DESTINATION ${MODE13_PLAYER_DATA_DIR})
 endif()
+
+# Mode13's licence and the notices of what its programs carry (mode13 --licences prints both).
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICES.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The manual page, from mode13 --help.
 set(man_page ${PROJECT_BINARY_DIR}/man/mode13.1)

@@ -55,7 +55,7 @@ layer(authoring/script   other  io content machine music scroller effects script
 layer(authoring/settings other  io content music scroller effects authoring/diagnostics authoring/tune)
 layer(authoring/folder   other  io content content/builtin machine music scroller effects script show authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script authoring/settings)
 layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime ${authoring})
-layer(tools/intro        other  io content machine show host/session host/viewer)
+layer(tools/intro        other  io content machine show host/session host/viewer tools/common)
 layer(tools/dos-player   other  content machine machine/dos show)
 layer(tools/mode13       other  io content content/builtin machine machine/pc show host/output host/session host/headless host/realtime host/desktop host/terminal host/capture host/viewer ${authoring} tools/common)
 layer(tools/fontconv     other  io content ${authoring})

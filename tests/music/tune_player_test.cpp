@@ -19,7 +19,6 @@ namespace {
 
 using testing::compress_ticks;
 using testing::expand_ticks;
-using testing::NoteFields;
 using testing::song_of;
 using testing::speaker_ticks;
 using testing::TraceLog;
@@ -77,13 +76,13 @@ std::string tune_ticks(Show& show, int ticks) {
 }
 
 // Notes {octave, stored semitone, articulation, length}; 48 length units make a tick.
-constexpr NoteFields note_a4(std::uint8_t articulation, std::uint16_t length) {
+constexpr NoteRecord note_a4(std::uint8_t articulation, std::uint16_t length) {
   return {3, 10, articulation, length};  // 440 Hz, divisor 2711
 }
-constexpr NoteFields kC4 = {3, 1, 0, 48};   // 262 Hz, divisor 4554
-constexpr NoteFields kC1 = {0, 1, 0, 48};   // 33 Hz, divisor 36156
-constexpr NoteFields kB9 = {8, 12, 0, 48};  // 15803 Hz, divisor 75
-constexpr NoteFields rest(std::uint8_t stored_semitone, std::uint16_t length) {
+constexpr NoteRecord kC4 = {3, 1, 0, 48};   // 262 Hz, divisor 4554
+constexpr NoteRecord kC1 = {0, 1, 0, 48};   // 33 Hz, divisor 36156
+constexpr NoteRecord kB9 = {8, 12, 0, 48};  // 15803 Hz, divisor 75
+constexpr NoteRecord rest(std::uint8_t stored_semitone, std::uint16_t length) {
   return {3, stored_semitone, 0, length};
 }
 
@@ -133,8 +132,8 @@ TEST(TunePlayer, NotesRestsAndArticulationTickByTick) {
 // Songs outside the content's ranges: what the player does with them (tune_player.cpp).
 TEST(TunePlayer, RecordsOutsideTheSongFormatStaySafe) {
   Song full_area{};  // all 2491 records: note 0 an A4, the others one-tick rests
-  put_note(full_area, 0, note_a4(0, 48));
-  for (std::size_t i = 1; i < kSongMaxNotes; ++i) put_note(full_area, i, rest(0, 48));
+  write_note_record(full_area, 0, note_a4(0, 48));
+  for (std::size_t i = 1; i < kSongMaxNotes; ++i) write_note_record(full_area, i, rest(0, 48));
   struct Case {
     const char* name;
     Song song;
@@ -161,7 +160,7 @@ TEST(TunePlayer, RecordsOutsideTheSongFormatStaySafe) {
     auto owned = std::make_unique<Show>();  // zeroed, as the player's static instance
     Show& show = *owned;
     show.content.song = c.song;
-    testing::put_note_count(show.content.song, c.note_count);
+    set_song_note_count(show.content.song, c.note_count);
     show.content.music_on = 1;
     const std::string expected = expand_ticks(c.ticks);
     const int ticks = static_cast<int>(std::count(expected.begin(), expected.end(), ' ') + 1);
@@ -225,7 +224,7 @@ TEST(TunePlayer, TheSpeakerIsSilentAfterExitEvenWhenANoteWasSounding) {
 TEST(TunePlayer, PrepareTuneTakesOnlyTheNoteCount) {
   auto owned = std::make_unique<Show>();
   Show& show = *owned;
-  testing::put_note_count(show.content.song, 0x1234);
+  set_song_note_count(show.content.song, 0x1234);
   show.tune.tick_counter = 7;
   prepare_tune(show.tune, show.content.song);
   EXPECT_EQ(show.tune.note_count, 0x1234);

@@ -9,8 +9,13 @@
 #include "host/viewer/run_for_viewer.hpp"
 #include "io/file_errors.hpp"
 #include "show/player_image.hpp"
+#include "tools/common/notices.hpp"
 
 namespace {
+
+// Every copy of the player, and so every intro built from it, carries Mode13's licence and the
+// notices of the libraries it links in, as some of their licences ask of every copy.
+[[gnu::used]] const unsigned char* const kCarriedNotices = mode13::tools::kNoticesText;
 
 constexpr std::array<std::uint8_t, mode13::kPayloadSize> kBuiltinPayload = {
 #include "builtin_payload.inc"

@@ -6,9 +6,11 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "build_version.hpp"
+#include "tools/common/notices.hpp"
 #include "tools/mode13/commands.hpp"
 #include "tools/mode13/exit_status.hpp"
 
@@ -31,6 +33,8 @@ void print_overview(std::FILE* to) {
   std::fputs(
       "  help [COMMAND]           describe mode13, or one command\n"
       "  --version                the version, and the commit it was built from\n"
+      "  --licences               Mode13's licence, and the notices of the libraries that its\n"
+      "                           programs carry\n"
       "\n'mode13 help COMMAND' or 'mode13 COMMAND --help' describes a command.\n",
       to);
 }
@@ -80,6 +84,11 @@ int main(int argc, char** argv) {
   if (name == "help") return finish_standard_output(help_command(args));
   if (name == "--version" || name == "version") {
     std::printf("mode13 %s (commit %s)\n", MODE13_VERSION, MODE13_COMMIT);
+    return finish_standard_output(0);
+  }
+  if (name == "--licences" || name == "--licenses" || name == "licences") {
+    const std::string_view text = mode13::tools::notices_text();
+    std::fwrite(text.data(), 1, text.size(), stdout);
     return finish_standard_output(0);
   }
   const Command* command = find_command(name);

@@ -1,6 +1,6 @@
 // make install's layout: mode13 and intro in PREFIX/bin, the DOS and web players in
-// PREFIX/share/mode13, the manual page in PREFIX/share/man/man1, and the installed mode13 builds
-// from them what the build folder's does.
+// PREFIX/share/mode13, the manual page in PREFIX/share/man/man1, the licence and the notices in
+// PREFIX/share/doc/mode13, and the installed mode13 builds from them what the build folder's does.
 
 #include <gtest/gtest.h>
 
@@ -28,6 +28,14 @@ TEST(Install, TheInstalledToolBuildsEveryKindOfOutputAsTheBuildFoldersDoes) {
   const std::string manual = read_file(prefix + "/share/man/man1/mode13.1");
   EXPECT_TRUE(manual.starts_with(".TH MODE13 1")) << manual.substr(0, 80);
   EXPECT_NE(manual.find("usage: mode13 record SOURCE"), std::string::npos);
+  EXPECT_NE(manual.find("--licences"), std::string::npos);
+  // The licence and the notices, as they stand in the sources.
+  for (const char* file : {"LICENSE", "NOTICES.md"}) {
+    const std::string installed_file = prefix + "/share/doc/mode13/" + file;
+    ASSERT_TRUE(fs::is_regular_file(installed_file)) << installed_file;
+    EXPECT_TRUE(read_file(installed_file) == read_file(std::string(MODE13_SOURCE_DIR "/") + file))
+        << file;
+  }
 
   const fs::path bin = MODE13_BIN_DIR;
   const std::string installed_tool = prefix + "/bin/mode13";
