@@ -188,6 +188,10 @@ TEST(OutputPlaces, AnOutputNeverReplacesAFileTheShowIsMadeFrom) {
        "--trace " + dir / "screen.txt: is the text screen"},
       {{"build", dir / "image.show", "-o", dir / "image.show"},
        dir / "image.show: is " + show_file},
+      // Nor does one output replace another.
+      {{"run", show, "--headless", "--stop-after-seconds", "1", "--trace", dir / "both", "--wav",
+        dir / "both"},
+       "--trace and --wav name the same file, " + dir / "both" + "; one would replace the other"},
   };
   for (const Case& c : cases) {
     const ProcessResult r = testing::mode13(c.args);
@@ -199,6 +203,7 @@ TEST(OutputPlaces, AnOutputNeverReplacesAFileTheShowIsMadeFrom) {
   EXPECT_EQ(folder_files(framed), framed_before);
   EXPECT_EQ(testing::read_file(dir / "image.show"), image_before);
   EXPECT_EQ(testing::read_file(dir / "screen.txt"), "C:\\>");
+  EXPECT_FALSE(fs::exists(dir / "both"));
   // The show's frame files of other numbers are the output folder's to write (status 3: stopped
   // at the time limit).
   EXPECT_EQ(testing::mode13({"run", framed, "--headless", "--stop-after-seconds", "1",
