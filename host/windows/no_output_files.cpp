@@ -13,8 +13,10 @@ OutputFile::OutputFile(const std::string& path) {
   throw std::runtime_error(path + ": the Windows player writes no files");
 }
 
+OutputFile::~OutputFile() = default;
+
 void OutputFile::commit() {}
 
-AtomicFile::~AtomicFile() = default;  // never made
+TemporaryFile::~TemporaryFile() = default;  // never made
 
 }  // namespace mode13::io

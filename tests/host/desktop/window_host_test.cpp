@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -19,7 +20,8 @@
 #include "io/palette_levels.hpp"
 #include "machine/pc/vga/render.hpp"
 #include "support/process.hpp"
-#include "support/x_server.hpp"
+#include "support/screenshots.hpp"
+#include "support/xvfb.hpp"
 
 namespace mode13 {
 namespace {

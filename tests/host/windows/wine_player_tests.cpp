@@ -18,7 +18,8 @@
 #include "machine/pc/vga/render.hpp"
 #include "support/process.hpp"
 #include "support/run_outputs.hpp"
-#include "support/x_server.hpp"
+#include "support/screenshots.hpp"
+#include "support/xvfb.hpp"
 #include "tools/common/player_copy.hpp"
 #include "tools/common/show_source.hpp"
 

@@ -1,60 +1,10 @@
-#include "support/x_server.hpp"
+#include "support/screenshots.hpp"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <bit>
-#include <cerrno>
-#include <chrono>
-#include <csignal>
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 namespace mode13::testing {
-
-namespace {
-
-using namespace std::chrono_literals;
-
-// A display number is taken while the process named in its lock file lives.
-bool display_free(int n) {
-  const std::string lock = read_file(join({"/tmp/.X", std::to_string(n), "-lock"}));
-  if (lock.empty()) return true;
-  const int pid = std::atoi(lock.c_str());
-  return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
-}
-
-}  // namespace
-
-Xvfb::Xvfb(const std::string& screen) {
-  // Tests run side by side, each with a server of its own: each looks from a place of its own.
-  const int first = 90 + static_cast<int>(::getpid() % 400) * 2;
-  for (int n = first; n < first + 100 && display_.empty(); ++n)
-    if (display_free(n)) display_ = join({":", std::to_string(n)});
-  server_ = std::make_unique<ChildProcess>(
-      "Xvfb", std::vector<std::string>{display_, "-screen", "0", screen, "-nolisten", "tcp"});
-  for (int i = 0; i < 500 && !std::filesystem::exists(socket()); ++i)
-    std::this_thread::sleep_for(10ms);
-}
-
-Xvfb::~Xvfb() {
-  server_->signal(SIGTERM);
-  server_->wait(5);
-}
-
-bool Xvfb::ready() const {
-  return !display_.empty() && std::filesystem::exists(socket()) && server_->running();
-}
-
-EnvChanges Xvfb::env() const {
-  return {join({"DISPLAY=", display_}), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER",
-          "WAYLAND_DISPLAY"};
-}
-
-std::string Xvfb::socket() const {
-  return join({"/tmp/.X11-unix/X", display_.substr(1)});
-}
 
 Screenshot parse_xwd(const std::string& data) {
   const auto field = [&](int i) {
