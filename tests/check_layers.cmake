@@ -58,6 +58,7 @@ layer(authoring/folder   other  io content content/builtin machine music scrolle
 layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime ${authoring})
 layer(tools/intro        other  io content machine show host/session host/viewer tools/common)
 layer(tools/dos-player   other  content machine machine/dos show)
+layer(tools/windows-player other content machine show host/session host/realtime host/windows tools/common)
 layer(tools/mode13       other  io content content/builtin machine machine/pc show host/output host/session host/headless host/realtime host/desktop host/terminal host/capture host/viewer ${authoring} tools/common)
 layer(tools/fontconv     other  io content ${authoring})
 layer(tools/gen-picture  other  content content/artwork)

@@ -139,6 +139,11 @@ TEST(WindowsBuild, WritesAGuiProgramThatNeedsOnlyWindowsOwnDllsAndCarriesTheShow
   EXPECT_EQ(u32_at(exe, pe + 4) & 0xFFFF, 0x8664u) << "x86-64";
   EXPECT_EQ(u32_at(exe, pe + 24 + 68) & 0xFFFF, 2u) << "the GUI subsystem: no console window";
   EXPECT_LT(exe.size(), 1u << 20);
+  // Mode13's licence and the notices of the runtime linked in, as some of their licences ask of
+  // every copy (NOTICES.md names them).
+  const std::string notices = read_file(MODE13_SOURCE_DIR "/LICENSE") + "\n" +
+                              read_file(MODE13_SOURCE_DIR "/NOTICES.md");
+  EXPECT_NE(exe.find(notices), std::string::npos);
   // The show's image, exactly as the .show file holds it.
   const std::string image = read_file(dir / "tour.show");
   const auto at =

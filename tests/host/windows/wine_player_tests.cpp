@@ -55,6 +55,16 @@ testing::EnvChanges wine_env(const Xvfb& x, const TempDir& dir, bool sound) {
   return env;
 }
 
+// Wine for one test: its server, with the desktop that draws on the test's X server, ends with
+// the test, so that the next test's starts on its own X server.
+class WineServerEnds {
+ public:
+  ~WineServerEnds() {
+    testing::run_process(MODE13_WINESERVER, {"-k"}, {"WINEPREFIX=" + kPrefix});
+    testing::run_process(MODE13_WINESERVER, {"-w"}, {"WINEPREFIX=" + kPrefix});
+  }
+};
+
 // The reason the fixture found that Wine cannot run here, or "".
 std::string wine_unusable() {
   return read_file(kPrefix + ".unusable");
@@ -85,21 +95,35 @@ std::array<int, 2> on_screen(int sx, int sy, int w, int h) {
   return {kLeft + (2 * sx + 1) * kWidth / (2 * w), kTop + (2 * sy + 1) * kHeight / (2 * h)};
 }
 
+// What a screenshot shows that it should not: one line for each sample that differs (the first
+// few), and the count.
+struct Differences {
+  int count = 0;
+  std::string first;
+  void add(const std::string& what) {
+    if (++count <= 8) first += what + "\n";
+  }
+};
+
 // Everything around the picture's place is black.
-void expect_black_around(const Screenshot& shot) {
+void check_black_around(const Screenshot& shot, Differences& d) {
   for (int y = 7; y < shot.height; y += 53)
     for (int x = 5; x < shot.width; x += 47) {
       if (x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight) continue;
-      EXPECT_EQ(shot.at(x, y), (std::array<std::uint8_t, 3>{})) << x << "," << y;
+      if (shot.at(x, y) != std::array<std::uint8_t, 3>{})
+        d.add(join({"not black at ", std::to_string(x), ",", std::to_string(y)}));
     }
 }
 
 // The tour's picture in fullscreen with text in the band: outside the band every sampled pixel
 // whose colour does not cycle is the picture's; inside it the text covers many.
-void expect_tour_with_text(const Screenshot& shot, const ShowContent& content) {
-  ASSERT_EQ(shot.width, 1920);
-  ASSERT_EQ(shot.height, 1080);
-  expect_black_around(shot);
+Differences tour_with_text(const Screenshot& shot, const ShowContent& content) {
+  Differences d;
+  if (shot.width != 1920 || shot.height != 1080) {
+    d.add("no 1920x1080 screenshot");
+    return d;
+  }
+  check_black_around(shot, d);
   const int band_top = content.band.band_y, band_bottom = band_top + 34;
   int compared = 0, in_band = 0, covered = 0;
   for (int sy = 1; sy < 200; sy += 3)
@@ -117,34 +141,55 @@ void expect_tour_with_text(const Screenshot& shot, const ShowContent& content) {
       const bool cycles = (index >= 17 && index <= 24) || (index >= 56 && index <= 95) ||
                           (index >= 114 && index <= 129);
       if (cycles) continue;
-      EXPECT_EQ(shot.at(x, y), want) << "source pixel " << sx << "," << sy;
       ++compared;
+      if (shot.at(x, y) != want)
+        d.add(join(
+            {"not the picture at source pixel ", std::to_string(sx), ",", std::to_string(sy)}));
     }
-  EXPECT_GT(compared, 2000);
-  EXPECT_GT(covered, in_band / 5) << covered << " of " << in_band << " band pixels show text";
+  if (compared < 2000) d.add("too few pixels compared");
+  if (covered <= in_band / 5)
+    d.add(join({"only ", std::to_string(covered), " of ", std::to_string(in_band),
+                " band pixels show text"}));
+  return d;
 }
 
 // The final text screen of a headless run, as the monitor shows it, the same in fullscreen
 // sample by sample but for the cursor's cell, which blinks.
-void expect_final_screen(const Screenshot& shot, const pc::VgaState& screen) {
+Differences final_screen(const Screenshot& shot, const pc::VgaState& screen) {
+  Differences d;
+  if (shot.width != 1920 || shot.height != 1080) {
+    d.add("no 1920x1080 screenshot");
+    return d;
+  }
   pc::RgbImage want;
   pc::render_rgb(screen, 0, want);
-  ASSERT_EQ(want.width, 720);
-  ASSERT_EQ(want.height, 400);
-  expect_black_around(shot);
-  int compared = 0, lit = 0;
+  check_black_around(shot, d);
+  int lit = 0;
   for (int sy = 0; sy < 400; sy += 1)
     for (int sx = 0; sx < 720; sx += (sy < 16 ? 1 : 13)) {  // the message's row dot by dot
       if (sy / 16 == screen.cursor_row && sx / 9 == screen.cursor_column) continue;
       const std::uint8_t* p = &want.rgb[3 * (sy * 720 + sx)];
       const std::array<std::uint8_t, 3> rgb{p[0], p[1], p[2]};
       const auto [x, y] = on_screen(sx, sy, 720, 400);
-      EXPECT_EQ(shot.at(x, y), rgb) << "text dot " << sx << "," << sy;
-      ++compared;
+      if (shot.at(x, y) != rgb)
+        d.add(join({"not the text screen at dot ", std::to_string(sx), ",", std::to_string(sy)}));
       lit += rgb != std::array<std::uint8_t, 3>{};
     }
-  EXPECT_GT(compared, 20000);
-  EXPECT_GT(lit, 500);  // the closing message's glyphs
+  if (lit < 500) d.add("the reference shows no message");  // the closing message's glyphs
+  return d;
+}
+
+// Screenshots of the whole screen until one shows nothing that `check` finds wrong, for at most
+// `seconds`: a machine under load may take a while to get there. The last one's differences.
+template <typename Check>
+Differences settled_screen(const Xvfb& x, double seconds, Check check) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  Differences d = check(testing::screenshot(x, "root"));
+  while (d.count > 0 && std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(200ms);
+    d = check(testing::screenshot(x, "root"));
+  }
+  return d;
 }
 
 TEST(WindowsPlayer, PlaysTheTourInAWindowAndAKeyEndsItOnTheClosingMessage) {
@@ -160,9 +205,12 @@ TEST(WindowsPlayer, PlaysTheTourInAWindowAndAKeyEndsItOnTheClosingMessage) {
   ASSERT_EQ(headless.status, 0) << headless.err;
   const testing::Dump final_dump{read_file(dumps + "/frame-002000.bin")};
   ASSERT_EQ(final_dump.mode(), 0x03);
+  const pc::VgaState final_vga = final_dump.vga();
+  const std::unique_ptr<ShowContent> content = tour();
 
   Xvfb x("1920x1080x24");
   ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  const WineServerEnds wine;
   ChildProcess show(MODE13_WINE, {exe}, wine_env(x, dir, true), dir.path());
   const std::string window = show_window(x);
   ASSERT_FALSE(window.empty()) << show.err();
@@ -171,11 +219,12 @@ TEST(WindowsPlayer, PlaysTheTourInAWindowAndAKeyEndsItOnTheClosingMessage) {
     run_tool({"xdotool", "windowfocus", window}, x.env());
     run_tool({"xdotool", "key", key}, x.env());
   };
-  // Past the opening and the entry, the title in the band; F11 makes the window fullscreen.
-  std::this_thread::sleep_for(3500ms);
+  // F11 makes the window fullscreen; past the opening and the entry, the title is in the band.
+  std::this_thread::sleep_for(2s);
   type("F11");
-  std::this_thread::sleep_for(700ms);
-  expect_tour_with_text(testing::screenshot(x, "root"), *tour());
+  const Differences playing =
+      settled_screen(x, 20, [&](const Screenshot& shot) { return tour_with_text(shot, *content); });
+  EXPECT_EQ(playing.count, 0) << playing.first;
   EXPECT_TRUE(show.running()) << show.err();
   EXPECT_EQ(show.out(), "");
 
@@ -184,8 +233,9 @@ TEST(WindowsPlayer, PlaysTheTourInAWindowAndAKeyEndsItOnTheClosingMessage) {
   type("space");
   for (int i = 0; i < 500 && show.out().empty(); ++i) std::this_thread::sleep_for(20ms);
   EXPECT_EQ(show.out(), "\r");
-  std::this_thread::sleep_for(500ms);
-  expect_final_screen(testing::screenshot(x, "root"), final_dump.vga());
+  const Differences ended =
+      settled_screen(x, 10, [&](const Screenshot& shot) { return final_screen(shot, final_vga); });
+  EXPECT_EQ(ended.count, 0) << ended.first;
   EXPECT_TRUE(show.running());
   type("a");
   EXPECT_EQ(show.wait(10), 0) << show.err();
@@ -213,6 +263,7 @@ TEST(WindowsPlayer, ItsFramesAreTheSoftwarePcsAndWithoutASoundDeviceItPlaysSilen
 
   Xvfb x;
   ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  const WineServerEnds wine;
   ChildProcess run(MODE13_WINE,
                    {exe, "--dump-dir", "Z:" + dir / "windows", "--dump-frames", frames,
                     "--key-at-frame", "600", "--speed", "8"},

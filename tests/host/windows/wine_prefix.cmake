@@ -18,6 +18,8 @@ endif()
 execute_process(
   COMMAND ${env} WINEDLLOVERRIDES=mscoree,mshtml= ${WINE} wineboot -i
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output TIMEOUT 150)
+# The tests start Wine's server afresh, each on its own X server.
+execute_process(COMMAND ${env} ${WINESERVER} -w OUTPUT_QUIET ERROR_QUIET TIMEOUT 60)
 if(NOT result EQUAL 0)
   string(STRIP "${output}" output)
   file(WRITE ${PREFIX}.unusable "wine cannot run here (wineboot: ${result}): ${output}")

@@ -12,6 +12,7 @@
 #include "host/windows/messages.hpp"
 #include "host/windows/windows_run.hpp"
 #include "show/player_image.hpp"
+#include "tools/common/notices.hpp"
 
 #ifdef MODE13_WINDOWS_PROBE
 #include "host/windows/refresh_probe.hpp"
@@ -30,6 +31,10 @@ int main(int argc, char** argv) {
   // The one show instance, constant-initialised so that the header and the payload lie in the
   // program's data exactly as a .show file holds them.
   static constinit mode13::PlayerImage player = mode13::player_image(kBuiltinPayload);
+  // Every copy of the player, and so every Windows program built from it, carries Mode13's
+  // licence and the notices of the runtime it links in, as their licences ask of every copy: a
+  // use the linker sees keeps the text when it leaves out what nothing uses.
+  asm volatile("" : : "r"(mode13::tools::kNoticesText));
 
   const std::string program = mode13::host::program_name();
   const mode13::host::Messages messages(program);
