@@ -14,6 +14,7 @@
 
 #include "content/content_image.hpp"
 #include "support/process.hpp"
+#include "support/readme_figures.hpp"
 #include "support/run_outputs.hpp"
 
 namespace mode13 {
@@ -21,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::mode13;
+using testing::number_before;
 using testing::read_file;
 using testing::TempDir;
 
@@ -141,8 +143,8 @@ TEST(WindowsBuild, WritesAGuiProgramThatNeedsOnlyWindowsOwnDllsAndCarriesTheShow
   EXPECT_LT(exe.size(), 1u << 20);
   // Mode13's licence and the notices of the runtime linked in, as some of their licences ask of
   // every copy (NOTICES.md names them).
-  const std::string notices = read_file(MODE13_SOURCE_DIR "/LICENSE") + "\n" +
-                              read_file(MODE13_SOURCE_DIR "/NOTICES.md");
+  const std::string notices =
+      read_file(MODE13_SOURCE_DIR "/LICENSE") + "\n" + read_file(MODE13_SOURCE_DIR "/NOTICES.md");
   EXPECT_NE(exe.find(notices), std::string::npos);
   // The show's image, exactly as the .show file holds it.
   const std::string image = read_file(dir / "tour.show");
@@ -171,6 +173,24 @@ TEST(WindowsBuild, WritesAGuiProgramThatNeedsOnlyWindowsOwnDllsAndCarriesTheShow
   r = mode13({"build", dir / "again", "-o", dir / "again.show"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(read_file(dir / "again.show") == image);
+}
+
+// The README's "On Windows" gives the size of every Windows program as the player is built.
+TEST(WindowsReadme, GivesTheProgramsSize) {
+  // Its lines joined, so that a figure reads the same wherever the text wraps.
+  std::string section = testing::readme_section("On Windows");
+  ASSERT_FALSE(section.empty()) << "no section \"On Windows\" in the README";
+  std::replace(section.begin(), section.end(), '\n', ' ');
+  const std::string player = read_file(MODE13_BIN_DIR "/intro-windows.exe");
+  ASSERT_FALSE(player.empty());
+  const long size = static_cast<long>(player.size());
+  EXPECT_EQ(number_before(section, " bytes ("), size) << "the README's \"N bytes (M KB)\"";
+  EXPECT_EQ(number_before(section, " KB): "), (size + 500) / 1000);
+  // Every show makes a program of the same size.
+  TempDir dir;
+  const auto built = mode13({"build", kTour, "-o", dir / "TOUR.exe", "--target", "windows"});
+  ASSERT_EQ(built.status, 0) << built.err;
+  EXPECT_EQ(read_file(dir / "TOUR.exe").size(), player.size());
 }
 
 #endif  // MODE13_WINDOWS_PLAYER_BUILT
