@@ -87,13 +87,20 @@ std::string show_window(const Xvfb& x) {
   return {};
 }
 
-// The picture's place on a 1920x1080 screen in fullscreen: 4:3, as tall as the screen, centred.
-constexpr int kLeft = 240, kTop = 0, kWidth = 1440, kHeight = 1080;
+// Where the picture lies in a screenshot.
+struct Place {
+  int left, top, width, height;
+  // Where source pixel (sx, sy) of a w x h picture lies: the centre of its block.
+  std::array<int, 2> at(int sx, int sy, int w, int h) const {
+    return {left + (2 * sx + 1) * width / (2 * w), top + (2 * sy + 1) * height / (2 * h)};
+  }
+  bool holds(int x, int y) const {
+    return x >= left && x < left + width && y >= top && y < top + height;
+  }
+};
 
-// Where source pixel (sx, sy) of a w x h picture lies on the screen: the centre of its block.
-std::array<int, 2> on_screen(int sx, int sy, int w, int h) {
-  return {kLeft + (2 * sx + 1) * kWidth / (2 * w), kTop + (2 * sy + 1) * kHeight / (2 * h)};
-}
+// On a 1920x1080 screen in fullscreen: 4:3, as tall as the screen, centred.
+constexpr Place kFullscreen{240, 0, 1440, 1080};
 
 // What a screenshot shows that it should not: one line for each sample that differs (the first
 // few), and the count.
@@ -106,24 +113,34 @@ struct Differences {
 };
 
 // Everything around the picture's place is black.
-void check_black_around(const Screenshot& shot, Differences& d) {
+void check_black_around(const Screenshot& shot, const Place& place, Differences& d) {
   for (int y = 7; y < shot.height; y += 53)
     for (int x = 5; x < shot.width; x += 47) {
-      if (x >= kLeft && x < kLeft + kWidth && y >= kTop && y < kTop + kHeight) continue;
+      if (place.holds(x, y)) continue;
       if (shot.at(x, y) != std::array<std::uint8_t, 3>{})
         d.add(join({"not black at ", std::to_string(x), ",", std::to_string(y)}));
     }
 }
 
-// The tour's picture in fullscreen with text in the band: outside the band every sampled pixel
-// whose colour does not cycle is the picture's; inside it the text covers many.
-Differences tour_with_text(const Screenshot& shot, const ShowContent& content) {
+// Whether the show starts with picture colour `index` cycling.
+bool cycles(const ShowContent& content, std::uint8_t index) {
+  const CycleTable& slots = content.cycle_slots;
+  for (int i = 0; i < kCycleSlotCount; ++i)
+    if (slots.mode[i] != 2 && index >= slots.first[i] && index <= slots.last[i]) return true;
+  return false;
+}
+
+// The show's picture at `place` in a `width` x `height` screenshot: every sampled pixel whose
+// colour does not cycle is the picture's; with `text_in_band`, but for the band's rows, where the
+// text covers many instead.
+Differences picture(const Screenshot& shot, int width, int height, const Place& place,
+                    const ShowContent& content, bool text_in_band) {
   Differences d;
-  if (shot.width != 1920 || shot.height != 1080) {
-    d.add("no 1920x1080 screenshot");
+  if (shot.width != width || shot.height != height) {
+    d.add(join({"a screenshot of ", std::to_string(shot.width), "x", std::to_string(shot.height)}));
     return d;
   }
-  check_black_around(shot, d);
+  check_black_around(shot, place, d);
   const int band_top = content.band.band_y, band_bottom = band_top + 34;
   int compared = 0, in_band = 0, covered = 0;
   for (int sy = 1; sy < 200; sy += 3)
@@ -132,22 +149,20 @@ Differences tour_with_text(const Screenshot& shot, const ShowContent& content) {
       std::array<std::uint8_t, 3> want;
       for (int c = 0; c < 3; ++c)
         want[c] = io::level_6_to_8(content.picture.palette[index * 3 + c]);
-      const auto [x, y] = on_screen(sx, sy, 320, 200);
-      if (sy >= band_top && sy < band_bottom) {
+      const auto [x, y] = place.at(sx, sy, 320, 200);
+      if (text_in_band && sy >= band_top && sy < band_bottom) {
         ++in_band;
         covered += shot.at(x, y) != want;
         continue;
       }
-      const bool cycles = (index >= 17 && index <= 24) || (index >= 56 && index <= 95) ||
-                          (index >= 114 && index <= 129);
-      if (cycles) continue;
+      if (cycles(content, index)) continue;
       ++compared;
       if (shot.at(x, y) != want)
         d.add(join(
             {"not the picture at source pixel ", std::to_string(sx), ",", std::to_string(sy)}));
     }
   if (compared < 2000) d.add("too few pixels compared");
-  if (covered <= in_band / 5)
+  if (text_in_band && covered <= in_band / 5)
     d.add(join({"only ", std::to_string(covered), " of ", std::to_string(in_band),
                 " band pixels show text"}));
   return d;
@@ -163,14 +178,14 @@ Differences final_screen(const Screenshot& shot, const pc::VgaState& screen) {
   }
   pc::RgbImage want;
   pc::render_rgb(screen, 0, want);
-  check_black_around(shot, d);
+  check_black_around(shot, kFullscreen, d);
   int lit = 0;
   for (int sy = 0; sy < 400; sy += 1)
     for (int sx = 0; sx < 720; sx += (sy < 16 ? 1 : 13)) {  // the message's row dot by dot
       if (sy / 16 == screen.cursor_row && sx / 9 == screen.cursor_column) continue;
       const std::uint8_t* p = &want.rgb[3 * (sy * 720 + sx)];
       const std::array<std::uint8_t, 3> rgb{p[0], p[1], p[2]};
-      const auto [x, y] = on_screen(sx, sy, 720, 400);
+      const auto [x, y] = kFullscreen.at(sx, sy, 720, 400);
       if (shot.at(x, y) != rgb)
         d.add(join({"not the text screen at dot ", std::to_string(sx), ",", std::to_string(sy)}));
       lit += rgb != std::array<std::uint8_t, 3>{};
@@ -179,15 +194,16 @@ Differences final_screen(const Screenshot& shot, const pc::VgaState& screen) {
   return d;
 }
 
-// Screenshots of the whole screen until one shows nothing that `check` finds wrong, for at most
-// `seconds`: a machine under load may take a while to get there. The last one's differences.
+// Screenshots of `window` ("root": the whole screen) until one shows nothing that `check` finds
+// wrong, for at most `seconds`: a machine under load may take a while to get there. The last
+// one's differences.
 template <typename Check>
-Differences settled_screen(const Xvfb& x, double seconds, Check check) {
+Differences settled(const Xvfb& x, const std::string& window, double seconds, Check check) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  Differences d = check(testing::screenshot(x, "root"));
+  Differences d = check(testing::screenshot(x, window));
   while (d.count > 0 && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(200ms);
-    d = check(testing::screenshot(x, "root"));
+    d = check(testing::screenshot(x, window));
   }
   return d;
 }
@@ -222,8 +238,9 @@ TEST(WindowsPlayer, PlaysTheTourInAWindowAndAKeyEndsItOnTheClosingMessage) {
   // F11 makes the window fullscreen; past the opening and the entry, the title is in the band.
   std::this_thread::sleep_for(2s);
   type("F11");
-  const Differences playing =
-      settled_screen(x, 20, [&](const Screenshot& shot) { return tour_with_text(shot, *content); });
+  const Differences playing = settled(x, "root", 20, [&](const Screenshot& shot) {
+    return picture(shot, 1920, 1080, kFullscreen, *content, true);
+  });
   EXPECT_EQ(playing.count, 0) << playing.first;
   EXPECT_TRUE(show.running()) << show.err();
   EXPECT_EQ(show.out(), "");
@@ -234,12 +251,43 @@ TEST(WindowsPlayer, PlaysTheTourInAWindowAndAKeyEndsItOnTheClosingMessage) {
   for (int i = 0; i < 500 && show.out().empty(); ++i) std::this_thread::sleep_for(20ms);
   EXPECT_EQ(show.out(), "\r");
   const Differences ended =
-      settled_screen(x, 10, [&](const Screenshot& shot) { return final_screen(shot, final_vga); });
+      settled(x, "root", 10, [&](const Screenshot& shot) { return final_screen(shot, final_vga); });
   EXPECT_EQ(ended.count, 0) << ended.first;
   EXPECT_TRUE(show.running());
   type("a");
   EXPECT_EQ(show.wait(10), 0) << show.err();
   EXPECT_EQ(show.err(), "");  // a sound device took the sound: nothing to say
+}
+
+// The player itself, with the built-in show: its window shows the picture at 4:3 as large as
+// fits, centred on black, in any shape; closing it (Alt+F4) ends the run at once, status 0.
+TEST(WindowsPlayer, ItsWindowKeeps43InAnyShapeAndClosingItEndsAtOnce) {
+  if (const std::string why = wine_unusable(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  auto content = std::make_unique<ShowContent>();
+  tools::load_show_source("builtin", *content);
+  Xvfb x;
+  ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  const WineServerEnds wine;
+  ChildProcess show(MODE13_WINE, {MODE13_BIN_DIR "/intro-windows.exe"}, wine_env(x, dir, false),
+                    dir.path());
+  const std::string window = show_window(x);
+  ASSERT_FALSE(window.empty()) << show.err();
+  Differences d = settled(x, window, 20, [&](const Screenshot& shot) {
+    return picture(shot, 1280, 960, {0, 0, 1280, 960}, *content, false);
+  });
+  EXPECT_EQ(d.count, 0) << d.first;
+  // A wide window: the picture is as tall as the window and centred between black bars.
+  run_tool({"xdotool", "windowsize", window, "1400", "700"}, x.env());
+  d = settled(x, window, 10, [&](const Screenshot& shot) {
+    return picture(shot, 1400, 700, {(1400 - 933) / 2, 0, 933, 700}, *content, false);
+  });
+  EXPECT_EQ(d.count, 0) << d.first;
+  run_tool({"xdotool", "windowfocus", window}, x.env());
+  run_tool({"xdotool", "key", "alt+F4"}, x.env());
+  EXPECT_EQ(show.wait(5), 0) << show.err();
+  EXPECT_EQ(show.out(), "");  // ended before the show did
+  EXPECT_EQ(show.err(), "intro-windows: no sound device; the show plays without sound\r\n");
 }
 
 // The listed refreshes of the player's test variant, which plays the show in its window 8 times as
