@@ -310,7 +310,7 @@ TEST(FolderCli, OutputsAreWrittenOnlyWhereTheyAreAsked) {
        "fifo.wav: is a FIFO, not a regular file"},
       {{"record", "builtin", "-o", dir / "null.gif", "--seconds", "1"},
        2,
-       "null.gif: is a symbolic link to a device, not a regular file"},
+       "null.gif: is a symbolic link; an output is never written through one"},
       {{"build", dir / "nothing-here", "-o", dir / "x"}, 2, "nothing-here: no such file"},
       {{"unpack", "/dev/zero", "-o", dir / "x"}, 2, "/dev/zero: is not a regular file"},
       {{"check", dir / "empty"}, 1, "no show.toml"},

@@ -11,6 +11,7 @@
 #include "io/atomic_file.hpp"
 #include "tools/common/dos_file_name.hpp"
 #include "tools/common/player_copy.hpp"
+#include "tools/common/read_files.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/mode13/command_args.hpp"
 #include "tools/mode13/commands.hpp"
@@ -70,9 +71,23 @@ fs::path player_path(const char* name, const char* hint = "") {
                   beside.string() + " nor " + installed.string() + hint);
 }
 
-// The player `name` with `image` inside; CannotRun when there is no usable player.
-std::vector<std::uint8_t> intro_program(const ContentImage& image, const char* name) {
-  const fs::path player = player_path(name);
+// The player that an output of `kind` is copied from; none for a content image.
+fs::path player_for(Output kind) {
+  switch (kind) {
+    case Output::image:
+      return {};
+    case Output::intro:
+      return player_path("intro");
+    case Output::dos_intro:
+      return player_path("intro-dos.exe");
+    case Output::web_page:
+      return player_path("intro.html", kWebPlayerHint);
+  }
+  return {};
+}
+
+// The player with `image` inside; CannotRun when it is no usable player.
+std::vector<std::uint8_t> intro_program(const ContentImage& image, const fs::path& player) {
   try {
     return player_with_image(player, image);
   } catch (const std::runtime_error& e) {
@@ -96,26 +111,28 @@ int build(const CommandArgs& args) {
   }
   auto content = std::make_unique<ShowContent>();
   std::vector<std::string> warnings;
-  load_show_source(args.input, *content, &warnings);
+  ReadFiles read;
+  load_show_source(args.input, *content, &warnings, &read);
   for (const auto& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
   std::error_code ec;
-  if (fs::is_directory(args.output, ec))
+  if (fs::is_directory(args.output, ec) && !fs::is_symlink(args.output, ec))
     throw io::OutputPlaceError(args.output + ": is a folder; give the name of the file to write");
   const ContentImage image = write_image(*content);
   // Everything is made in memory first, so that nothing is written when a player is missing.
+  read.check_output(args.output, "");
+  const fs::path player = player_for(kind);
   switch (kind) {
     case Output::image:
       write_bytes(args.output, image);
       break;
     case Output::intro:
-      write_bytes(args.output, intro_program(image, "intro"), kProgramMode);
+      write_bytes(args.output, intro_program(image, player), kProgramMode);
       break;
     case Output::dos_intro:
-      write_bytes(args.output, intro_program(image, "intro-dos.exe"));
+      write_bytes(args.output, intro_program(image, player));
       break;
     case Output::web_page: {
-      const std::string page =
-          web_page(player_path("intro.html", kWebPlayerHint), image, show_title(args.input));
+      const std::string page = web_page(player, image, show_title(args.input));
       write_bytes(args.output,
                   std::span(reinterpret_cast<const std::uint8_t*>(page.data()), page.size()));
       break;

@@ -21,6 +21,7 @@
 #include "io/palette_levels.hpp"
 #include "machine/pc/vga/render.hpp"
 #include "support/process.hpp"
+#include "support/xvfb.hpp"
 
 namespace mode13 {
 namespace {
@@ -28,6 +29,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ChildProcess;
 using testing::run_tool;
+using testing::Xvfb;
 
 const std::string kMode13 = MODE13_BIN_DIR "/mode13";
 
@@ -67,49 +69,6 @@ TEST(WindowHost, ASignalEndsTheRunAndSaysWhichInTheStatus) {
   child.signal(SIGTERM);
   EXPECT_EQ(child.wait(5), 128 + SIGTERM);
 }
-
-// An X server of our own for the length of a test.
-class Xvfb {
- public:
-  Xvfb() {
-    // Tests run side by side, each with a server of its own: each looks from a place of its own.
-    const int first = 90 + static_cast<int>(::getpid() % 400) * 2;
-    for (int n = first; n < first + 100 && display_.empty(); ++n)
-      if (display_free(n)) display_ = testing::join({":", std::to_string(n)});
-    server_ = std::make_unique<ChildProcess>(
-        "Xvfb",
-        std::vector<std::string>{display_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
-    for (int i = 0; i < 500 && !std::filesystem::exists(socket()); ++i)
-      std::this_thread::sleep_for(10ms);
-  }
-  // Ended with SIGTERM, the server removes its socket and lock file.
-  ~Xvfb() {
-    server_->signal(SIGTERM);
-    server_->wait(5);
-  }
-  // The socket is there and the server that made it is ours.
-  bool ready() const {
-    return !display_.empty() && std::filesystem::exists(socket()) && server_->running();
-  }
-  const std::string& display() const { return display_; }
-  testing::EnvChanges env() const {
-    return {testing::join({"DISPLAY=", display_}), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER",
-            "WAYLAND_DISPLAY"};
-  }
-
- private:
-  // A display number is taken while the process named in its lock file lives.
-  static bool display_free(int n) {
-    const std::string lock =
-        testing::read_file(testing::join({"/tmp/.X", std::to_string(n), "-lock"}));
-    if (lock.empty()) return true;
-    const int pid = std::atoi(lock.c_str());
-    return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
-  }
-  std::string socket() const { return testing::join({"/tmp/.X11-unix/X", display_.substr(1)}); }
-  std::string display_;
-  std::unique_ptr<ChildProcess> server_;
-};
 
 // A window's pixels as xwd writes them (ZPixmap, 32 bits a pixel).
 struct Screenshot {

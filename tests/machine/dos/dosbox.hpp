@@ -12,6 +12,7 @@
 // PC runs that much faster than real time while everything inside it (timer, retrace, CPU) keeps
 // its own emulated time, and a long show takes seconds.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ class DosBox {
   // Runs `batch`, the lines of RUN.BAT, and waits for DOSBox to exit, at most `limit_seconds` of
   // wall time.
   DosBoxResult run(const std::vector<std::string>& batch, double limit_seconds);
+
+  // The same in a window on the X server that `display` names (support/xvfb.hpp), with
+  // `meanwhile` called once DOSBox has started, to type into its window as a user does.
+  DosBoxResult run_in_window(const std::vector<std::string>& batch, double limit_seconds,
+                             const EnvChanges& display,
+                             const std::function<void(ChildProcess& dosbox)>& meanwhile);
 
  private:
   TempDir dir_;

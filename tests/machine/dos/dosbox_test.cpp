@@ -20,9 +20,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/content_image.hpp"
@@ -33,6 +35,8 @@
 #include "support/content_images.hpp"
 #include "support/process.hpp"
 #include "support/run_outputs.hpp"
+#include "support/tmux.hpp"  // wait_for
+#include "support/xvfb.hpp"
 #include "tools/common/player_copy.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/dos-player/probe_files.hpp"
@@ -301,6 +305,51 @@ TEST(DosBox, TheBuiltTourPlaysAndEndsCleanlyOnAKey) {
   EXPECT_EQ(testing::list_dir(dosbox.c("")),
             (std::vector<std::string>{"KEYAFTER.COM", "ROW0.BIN", "RUN.BAT", "STATUS.TXT",
                                       "TOUR.EXE", "TXTDUMP.COM"}));
+}
+
+// Keys typed into DOSBox's window as a user types them (xdotool on an X server of the test's own):
+// Ctrl+Break (Ctrl+Pause on the keyboard) leaves the show playing, and Ctrl+C ends it as any
+// other key does, cleanly, with the closing message.
+TEST(DosBox, CtrlCEndsTheShowAsAnyKeyAndCtrlBreakLeavesItPlaying) {
+  testing::Xvfb x;
+  ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  DosBox dosbox;
+  const ProcessResult built =
+      mode13({"build", MODE13_SOURCE_DIR "/examples/tour", "-o", dosbox.c("TOUR.EXE")});
+  ASSERT_EQ(built.status, 0) << built.err;
+  std::filesystem::copy_file(kFixtures + "/TXTDUMP.COM", dosbox.c("TXTDUMP.COM"));
+  std::vector<std::string> batch = testing::run_noting_status("TOUR.EXE", "STATUS.TXT");
+  batch.push_back("TXTDUMP.COM");
+  bool played_on = false;
+  const auto keys = [&](testing::ChildProcess& running) {
+    std::string window;
+    testing::wait_for(
+        [&] {
+          const ProcessResult found = testing::run_tool(
+              {"xdotool", "search", "--onlyvisible", "--class", "dosbox"}, x.env());
+          window = found.out.substr(0, found.out.find('\n'));
+          return !window.empty();
+        },
+        std::chrono::seconds(20));
+    if (window.empty()) return;
+    const auto type = [&](const char* key) {
+      testing::run_tool({"xdotool", "windowfocus", window}, x.env());
+      testing::run_tool({"xdotool", "key", key}, x.env());
+    };
+    // The tour plays its main loop a few seconds in (the emulated PC runs faster than real time).
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    type("ctrl+Pause");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    played_on = running.running() && testing::read_file(dosbox.c("STATUS.TXT")).empty();
+    type("ctrl+c");
+  };
+  const testing::DosBoxResult run = dosbox.run_in_window(batch, kDosBoxLimitSeconds, x.env(), keys);
+  ASSERT_TRUE(run.finished) << "DOSBox did not finish:\n" << run.log;
+  EXPECT_TRUE(played_on) << "Ctrl+Break ended the show";
+  EXPECT_EQ(testing::read_file(dosbox.c("STATUS.TXT")).substr(0, 1), "0") << run.log;
+  ShowContent content;
+  tools::load_show_source(dosbox.c("TOUR.EXE"), content);
+  EXPECT_EQ(testing::read_file(dosbox.c("ROW0.BIN")), closing_row(content));
 }
 
 // Without a VGA the program does not start: one line on standard output, status 1.
