@@ -17,9 +17,24 @@ namespace {
 // notices of the libraries it links in, as some of their licences ask of every copy.
 [[gnu::used]] const unsigned char* const kCarriedNotices = mode13::tools::kNoticesText;
 
+constexpr std::uint32_t kBuiltinCheck =
+#include "builtin_check.inc"
+    ;
+
 constexpr std::array<std::uint8_t, mode13::kPayloadSize> kBuiltinPayload = {
 #include "builtin_payload.inc"
 };
+
+// The status of a player whose show is damaged: mode13 run's for a SOURCE that is no valid show.
+constexpr int kDamagedShowStatus = 2;
+
+// The one line that says why the player's show cannot play, after the program's name.
+const char* damage_text(mode13::ImageFault fault) {
+  return fault == mode13::ImageFault::check
+             ? "the show in this program is damaged (its check value does not match); build it "
+               "again"
+             : "the show in this program is damaged (its header is not a show's); build it again";
+}
 
 // The name the player was started with, without its folder, so that a built intro's messages
 // name it as its user knows it ("mine-intro: ...").
@@ -36,9 +51,15 @@ std::string program_name(const char* argv0) {
 int main(int /*argc*/, char** argv) {
   // The one show instance, constant-initialised so that the header and the payload lie in the
   // program's data segment exactly as a .show file holds them.
-  static constinit mode13::PlayerImage player = mode13::player_image(kBuiltinPayload);
+  static constinit mode13::PlayerImage player =
+      mode13::player_image(kBuiltinCheck, kBuiltinPayload);
 
   const std::string program = program_name(argv[0]);
+  if (const mode13::ImageFault fault = mode13::player_image_fault(player);
+      fault != mode13::ImageFault::none) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), damage_text(fault));
+    return kDamagedShowStatus;
+  }
   try {
     mode13::host::SessionOptions options;
     options.program = program;
