@@ -67,17 +67,20 @@ void load_show_source(const std::string& source, ShowContent& content,
   const auto bytes = io::read_whole_file(source, kMaxSourceBytes, why);
   if (!bytes) throw SourceError(source + ": " + why);
   if (read) read->add(source, kShowFile);
+  std::uint16_t version = 0;
   try {
     if (has_image_magic(*bytes)) {
-      read_image(*bytes, content);
-      return;
+      version = read_image(*bytes, content);
+    } else {
+      const auto offset = find_embedded_image(*bytes);
+      if (!offset) throw ImageError("neither a content image nor a built intro");
+      version = read_image(std::span(*bytes).subspan(*offset, kImageSize), content);
     }
-    const auto offset = find_embedded_image(*bytes);
-    if (!offset) throw ImageError("neither a content image nor a built intro");
-    read_image(std::span(*bytes).subspan(*offset, kImageSize), content);
   } catch (const ImageError& e) {
     throw SourceError(source + ": " + e.what());
   }
+  if (version == kUncheckedImageVersion && warnings)
+    warnings->push_back(source + ": " + kUncheckedImageNote);
 }
 
 }  // namespace mode13::tools

@@ -12,6 +12,7 @@
 #include "host/windows/messages.hpp"
 #include "host/windows/windows_run.hpp"
 #include "show/player_image.hpp"
+#include "tools/common/damaged_show.hpp"
 #include "tools/common/notices.hpp"
 
 #ifdef MODE13_WINDOWS_PROBE
@@ -19,6 +20,10 @@
 #endif
 
 namespace {
+
+constexpr std::uint32_t kBuiltinCheck =
+#include "builtin_check.inc"
+    ;
 
 constexpr std::array<std::uint8_t, mode13::kPayloadSize> kBuiltinPayload = {
 #include "builtin_payload.inc"
@@ -30,7 +35,8 @@ constexpr std::array<std::uint8_t, mode13::kPayloadSize> kBuiltinPayload = {
 int main(int argc, char** argv) {
   // The one show instance, constant-initialised so that the header and the payload lie in the
   // program's data exactly as a .show file holds them.
-  static constinit mode13::PlayerImage player = mode13::player_image(kBuiltinPayload);
+  static constinit mode13::PlayerImage player =
+      mode13::player_image(kBuiltinCheck, kBuiltinPayload);
   // Every copy of the player, and so every Windows program built from it, carries Mode13's
   // licence and the notices of the runtime it links in, as their licences ask of every copy: a
   // use the linker sees keeps the text when it leaves out what nothing uses.
@@ -38,6 +44,12 @@ int main(int argc, char** argv) {
 
   const std::string program = mode13::host::program_name();
   const mode13::host::Messages messages(program);
+  // A damaged show does not play: one line, before the window opens.
+  if (const mode13::ImageFault fault = mode13::player_image_fault(player);
+      fault != mode13::ImageFault::none) {
+    messages.say(mode13::tools::damaged_show_text(fault));
+    return mode13::tools::kDamagedShowStatus;
+  }
   try {
     mode13::host::SessionOptions options;
     options.program = program;

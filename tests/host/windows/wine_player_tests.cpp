@@ -290,6 +290,30 @@ TEST(WindowsPlayer, ItsWindowKeeps43InAnyShapeAndClosingItEndsAtOnce) {
   EXPECT_EQ(show.err(), "intro-windows: no sound device; the show plays without sound\r\n");
 }
 
+// A Windows program whose show was changed after it was built does not play: one line, status 2.
+TEST(WindowsPlayer, RefusesADamagedShowInOneLine) {
+  if (const std::string why = wine_unusable(); !why.empty()) GTEST_SKIP() << why;
+  TempDir dir;
+  const std::string exe = dir / "TOUR.exe";
+  const auto built = testing::mode13({"build", kTour, "-o", exe, "--target", "windows"});
+  ASSERT_EQ(built.status, 0) << built.err;
+  std::string bytes = read_file(exe);
+  const auto at =
+      find_embedded_image({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+  ASSERT_TRUE(at);
+  bytes[*at + kImageHeaderSize + 1000] ^= 1;
+  testing::write_file(exe, bytes);
+  Xvfb x;
+  ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  const WineServerEnds wine;
+  ChildProcess run(MODE13_WINE, {exe}, wine_env(x, dir, false), dir.path());
+  EXPECT_EQ(run.wait(30), 2) << run.err();
+  EXPECT_EQ(run.err(),
+            "TOUR: the show in this program is damaged (its check value does not match); build it "
+            "again\r\n");
+  EXPECT_EQ(run.out(), "");
+}
+
 // The listed refreshes of the player's test variant, which plays the show in its window 8 times as
 // fast as the wall clock: the opening, the entry, the band, a key at refresh 600, the closing and
 // the final screen.

@@ -77,14 +77,11 @@ DosBoxResult DosBox::run_in_window(const std::vector<std::string>& batch, double
 
 std::vector<std::string> run_noting_status(const std::string& command,
                                            const std::string& status_file) {
-  // IF ERRORLEVEL 1 holds for every status from 1 up.
-  return {command,
-          "if errorlevel 1 goto failed",
-          join({"echo 0>", status_file}),
-          "goto done",
-          ":failed",
-          join({"echo 1>", status_file}),
-          ":done"};
+  // IF ERRORLEVEL 1 holds for every status from 1 up; ECHO leaves the status as it is. No labels,
+  // so that one batch may note several programs. DOSBox opens a line's output file whether its
+  // condition holds or not: appended to, the file takes only the line that ran.
+  return {command, join({"if errorlevel 1 echo 1>>", status_file}),
+          join({"if not errorlevel 1 echo 0>>", status_file})};
 }
 
 }  // namespace mode13::testing

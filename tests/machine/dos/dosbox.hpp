@@ -56,7 +56,8 @@ class DosBox {
 };
 
 // Lines of RUN.BAT that run `command` and then write its exit status (0, or 1 for any other) to
-// `status_file`, so that a test can read it once DOSBox has ended.
+// `status_file`, so that a test can read it once DOSBox has ended; any number of times in one
+// batch.
 std::vector<std::string> run_noting_status(const std::string& command,
                                            const std::string& status_file);
 
