@@ -260,8 +260,9 @@ TEST(WindowsPlayer, PlaysTheTourInAWindowAndAKeyEndsItOnTheClosingMessage) {
 }
 
 // The player itself, with the built-in show: its window shows the picture at 4:3 as large as
-// fits, centred on black, in any shape; closing it (Alt+F4) ends the run at once, status 0.
-TEST(WindowsPlayer, ItsWindowKeeps43InAnyShapeAndClosingItEndsAtOnce) {
+// fits, centred on black, in any shape and in fullscreen (Alt+Enter, and back); closing it
+// (Alt+F4) ends the run at once, status 0.
+TEST(WindowsPlayer, ItsWindowKeeps43InAnyShapeAndFullscreenAndClosingItEndsAtOnce) {
   if (const std::string why = wine_unusable(); !why.empty()) GTEST_SKIP() << why;
   TempDir dir;
   auto content = std::make_unique<ShowContent>();
@@ -283,8 +284,22 @@ TEST(WindowsPlayer, ItsWindowKeeps43InAnyShapeAndClosingItEndsAtOnce) {
     return picture(shot, 1400, 700, {(1400 - 933) / 2, 0, 933, 700}, *content, false);
   });
   EXPECT_EQ(d.count, 0) << d.first;
-  run_tool({"xdotool", "windowfocus", window}, x.env());
-  run_tool({"xdotool", "key", "alt+F4"}, x.env());
+  // Alt+Enter makes it fullscreen on the 1600x1200 screen, and back to the window it was.
+  const auto type = [&](const char* key) {
+    run_tool({"xdotool", "windowfocus", window}, x.env());
+    run_tool({"xdotool", "key", key}, x.env());
+  };
+  type("alt+Return");
+  d = settled(x, window, 10, [&](const Screenshot& shot) {
+    return picture(shot, 1600, 1200, {0, 0, 1600, 1200}, *content, false);
+  });
+  EXPECT_EQ(d.count, 0) << d.first;
+  type("alt+Return");
+  d = settled(x, window, 10, [&](const Screenshot& shot) {
+    return picture(shot, 1400, 700, {(1400 - 933) / 2, 0, 933, 700}, *content, false);
+  });
+  EXPECT_EQ(d.count, 0) << d.first;
+  type("alt+F4");
   EXPECT_EQ(show.wait(5), 0) << show.err();
   EXPECT_EQ(show.out(), "");  // ended before the show did
   EXPECT_EQ(show.err(), "intro-windows: no sound device; the show plays without sound\r\n");
