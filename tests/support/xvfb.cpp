@@ -24,14 +24,13 @@ bool display_free(int n) {
 
 }  // namespace
 
-Xvfb::Xvfb() {
+Xvfb::Xvfb(const std::string& screen) {
   // Tests run side by side, each with a server of its own: each looks from a place of its own.
   const int first = 90 + static_cast<int>(::getpid() % 400) * 2;
   for (int n = first; n < first + 100 && display_.empty(); ++n)
     if (display_free(n)) display_ = join({":", std::to_string(n)});
   server_ = std::make_unique<ChildProcess>(
-      "Xvfb",
-      std::vector<std::string>{display_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
+      "Xvfb", std::vector<std::string>{display_, "-screen", "0", screen, "-nolisten", "tcp"});
   for (int i = 0; i < 500 && !std::filesystem::exists(socket()); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }

@@ -12,7 +12,7 @@ namespace mode13::testing {
 
 class Xvfb {
  public:
-  Xvfb();
+  explicit Xvfb(const std::string& screen = "1600x1200x24");  // WIDTHxHEIGHTxDEPTH
   ~Xvfb();  // ended with SIGTERM, the server removes its socket and lock file
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;

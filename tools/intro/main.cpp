@@ -9,6 +9,7 @@
 #include "host/viewer/run_for_viewer.hpp"
 #include "io/file_errors.hpp"
 #include "show/player_image.hpp"
+#include "tools/common/damaged_show.hpp"
 #include "tools/common/notices.hpp"
 
 namespace {
@@ -24,17 +25,6 @@ constexpr std::uint32_t kBuiltinCheck =
 constexpr std::array<std::uint8_t, mode13::kPayloadSize> kBuiltinPayload = {
 #include "builtin_payload.inc"
 };
-
-// The status of a player whose show is damaged: mode13 run's for a SOURCE that is no valid show.
-constexpr int kDamagedShowStatus = 2;
-
-// The one line that says why the player's show cannot play, after the program's name.
-const char* damage_text(mode13::ImageFault fault) {
-  return fault == mode13::ImageFault::check
-             ? "the show in this program is damaged (its check value does not match); build it "
-               "again"
-             : "the show in this program is damaged (its header is not a show's); build it again";
-}
 
 // The name the player was started with, without its folder, so that a built intro's messages
 // name it as its user knows it ("mine-intro: ...").
@@ -57,8 +47,8 @@ int main(int /*argc*/, char** argv) {
   const std::string program = program_name(argv[0]);
   if (const mode13::ImageFault fault = mode13::player_image_fault(player);
       fault != mode13::ImageFault::none) {
-    std::fprintf(stderr, "%s: %s\n", program.c_str(), damage_text(fault));
-    return kDamagedShowStatus;
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), mode13::tools::damaged_show_text(fault));
+    return mode13::tools::kDamagedShowStatus;
   }
   try {
     mode13::host::SessionOptions options;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +13,7 @@
 
 #include "content/content_image.hpp"
 #include "support/process.hpp"
+#include "support/readme_figures.hpp"
 #include "support/run_outputs.hpp"
 
 #if MODE13_DOSBOX_TESTS
@@ -25,36 +25,12 @@ namespace {
 
 #if MODE13_DOS_PLAYER_BUILT
 
-const std::string kReadme = MODE13_SOURCE_DIR "/README.md";
-
 // The README's "Running on DOS" section.
 std::string dos_section() {
-  const std::string readme = testing::read_file(kReadme);
-  const auto start = readme.find("\n## Running on DOS\n");
-  if (start == std::string::npos) return {};
-  return readme.substr(start, readme.find("\n## ", start + 1) - start);
+  return testing::readme_section("Running on DOS");
 }
 
-// The number written before `after` in `text` ("151 800 bytes": digits and the blanks between
-// their groups of three); -1 when `after` is not there.
-long number_before(const std::string& text, const std::string& after) {
-  const auto at = text.find(after);
-  if (at == std::string::npos) return -1;
-  const auto digit = [&](std::size_t i) {
-    return std::isdigit(static_cast<unsigned char>(text[i]));
-  };
-  std::string digits;
-  for (std::size_t i = at; i > 0;) {
-    if (digit(i - 1)) {
-      digits.insert(digits.begin(), text[--i]);
-    } else if (text[i - 1] == ' ' && !digits.empty() && i >= 2 && digit(i - 2)) {
-      --i;
-    } else {
-      break;
-    }
-  }
-  return digits.empty() ? -1 : std::stol(digits);
-}
+using testing::number_before;
 
 // The sizes of an ELF32 file's sections, by name.
 std::map<std::string, std::uint32_t> section_sizes(const std::string& elf) {
