@@ -10,6 +10,10 @@ if(dos_player)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/intro-dos.exe
           DESTINATION ${MODE13_PLAYER_DATA_DIR})
 endif()
+if(TARGET mode13_windows_player)
+  install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/intro-windows.exe
+          DESTINATION ${MODE13_PLAYER_DATA_DIR})
+endif()
 if(TARGET mode13_web_pages)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/intro.html DESTINATION ${MODE13_PLAYER_DATA_DIR})
 endif()

@@ -44,6 +44,7 @@ layer(host/headless      other  io content machine machine/pc show host/files ho
 layer(host/desktop       other  io content machine machine/pc show host/files host/pictures host/session host/realtime host/native)
 layer(host/terminal      other  io content machine machine/pc show host/files host/session host/realtime host/native)
 layer(host/web           other  io content machine machine/pc show host/files host/session host/realtime)
+layer(host/windows       other  io content machine machine/pc show host/files host/session host/realtime)
 layer(host/window_or_terminal other io content machine machine/pc show host/session host/realtime host/desktop host/terminal)
 # authoring: one room a folder, by what the author hands it; every room reports through
 # diagnostics/, the settings name the tune's choices, the folder gathers them all.
@@ -57,6 +58,7 @@ layer(authoring/folder   other  io content content/builtin machine music scrolle
 layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime ${authoring})
 layer(tools/intro        other  io content machine show host/session host/window_or_terminal tools/common)
 layer(tools/dos-player   other  content machine machine/dos show)
+layer(tools/windows-player other content machine show host/session host/realtime host/windows tools/common)
 layer(tools/mode13       other  io content content/builtin machine machine/pc show host/files host/pictures host/session host/headless host/realtime host/desktop host/terminal host/window_or_terminal ${authoring} tools/common)
 layer(tools/fontconv     other  io content ${authoring})
 layer(tools/gen-picture  other  content content/artwork)

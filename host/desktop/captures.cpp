@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "host/files/dated_file_name.hpp"
+#include "host/pictures/dated_file_name.hpp"
 #include "host/pictures/frame_files.hpp"
 #include "io/file_errors.hpp"
 

@@ -10,7 +10,7 @@
 #include "host/desktop/window.hpp"
 #include "host/desktop/window_events.hpp"
 #include "host/desktop/window_view.hpp"
-#include "host/native/paced_run.hpp"
+#include "host/realtime/paced_run.hpp"
 #include "host/native/steady_clock.hpp"
 #include "host/native/stop_signals.hpp"
 #include "host/realtime/driver.hpp"

@@ -12,6 +12,7 @@
 #include "host/pictures/frame_files.hpp"
 #include "host/pictures/gif_recorder.hpp"
 #include "io/atomic_file.hpp"
+#include "io/temporary_file.hpp"
 #include "io/wav_writer.hpp"
 #include "machine/pc/speaker_synth.hpp"
 #include "show/show.hpp"
@@ -117,6 +118,12 @@ void capture(const ShowContent& content, const RecordingOptions& o, const Survey
   progress.done();
 }
 
+// A sound longer than a WAV holds is refused before the recording starts; should one get here,
+// the output is not written rather than cut.
+std::runtime_error sound_too_long(const std::string& path) {
+  return std::runtime_error(path + ": the sound is longer than a WAV holds; nothing was written");
+}
+
 std::vector<std::string> ffmpeg_arguments(const PipedVideo& video, const std::string& audio,
                                           const std::string& out) {
   std::string size = std::to_string(video.width());
@@ -140,24 +147,29 @@ RecordingResult record_mp4(const ShowContent& content, const RecordingOptions& o
                            StopSignals& signals) {
   if (!FfmpegPipe::available()) throw FfmpegMissing();
   io::AtomicFile out(o.out_path);
-  // The sound first, beside the output: it is complete before the video starts.
-  io::AtomicFile audio(std::string(o.out_path).append(".wav"));
+  // The sound first, in a temporary file of its own beside the output: it is complete before the
+  // video starts. ffmpeg is handed both files' descriptors, so that neither needs a name.
+  io::TemporaryFile audio(o.out_path);
   io::WavWriter wav(audio.stream(), pc::SpeakerSynth::kSampleRate);
   const Survey s = survey(content, o, 0, signals, &wav);
   wav.finish();
-  std::fflush(audio.stream());
+  if (wav.truncated()) throw sound_too_long(o.out_path);
+  audio.flush();
   PipedVideo video(s.has_text);
-  FfmpegPipe ffmpeg(ffmpeg_arguments(video, audio.temp_path(), out.temp_path()));
-  capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
-    ffmpeg.write(video.frame(screen, frame));
-  });
+  const std::string audio_name = io::descriptor_path(audio.descriptor());
+  const std::string out_name = io::descriptor_path(out.descriptor());
+  const int files[] = {audio.descriptor(), out.descriptor()};
+  FfmpegPipe ffmpeg(ffmpeg_arguments(video, audio_name, out_name), files);
   try {
+    capture(content, o, s, signals, [&](std::uint64_t frame, const pc::VgaState& screen) {
+      ffmpeg.write(video.frame(screen, frame));
+    });
     ffmpeg.finish();
   } catch (const std::runtime_error& e) {
-    // ffmpeg names the file it wrote, which is the temporary one.
+    // ffmpeg names the file it wrote by the descriptor it was handed.
     std::string said = e.what();
-    if (const auto at = said.find(out.temp_path()); at != std::string::npos)
-      said.replace(at, out.temp_path().size(), o.out_path);
+    if (const auto at = said.find(out_name); at != std::string::npos)
+      said.replace(at, out_name.size(), o.out_path);
     throw std::runtime_error(o.out_path + ": " + said);
   }
   out.commit();
@@ -189,6 +201,7 @@ RecordingResult record_wav(const ShowContent& content, const RecordingOptions& o
   io::WavWriter wav(out.stream(), pc::SpeakerSynth::kSampleRate);
   const Survey s = survey(content, o, 0, signals, &wav);
   wav.finish();
+  if (wav.truncated()) throw sound_too_long(o.out_path);
   out.commit();
   return {.duration = s.end};
 }

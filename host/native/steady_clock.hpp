@@ -6,10 +6,10 @@
 
 namespace mode13::host {
 
-class SteadyClock final : public WallClock {
+class SteadyClock final : public SleepingClock {
  public:
   pc::Nanos now() override;
-  void sleep_until(pc::Nanos t);
+  void sleep_until(pc::Nanos t) override;
 };
 
 }  // namespace mode13::host

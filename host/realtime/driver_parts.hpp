@@ -35,6 +35,13 @@ class WallClock {
   virtual pc::Nanos now() = 0;
 };
 
+// A wall clock that a host sleeps on between refreshes (run_paced).
+class SleepingClock : public WallClock {
+ public:
+  // Returns once now() has reached t.
+  virtual void sleep_until(pc::Nanos t) = 0;
+};
+
 // How a run from show time 0 ended, for the views.
 struct RunEnd {
   pc::Nanos time;              // show time at the end

@@ -1,6 +1,6 @@
 #include "host/terminal/terminal_run.hpp"
 
-#include "host/native/paced_run.hpp"
+#include "host/realtime/paced_run.hpp"
 #include "host/native/steady_clock.hpp"
 #include "host/native/stop_signals.hpp"
 #include "host/realtime/driver.hpp"

@@ -87,6 +87,10 @@ EMSCRIPTEN_KEEPALIVE const char* mode13_load() {
   try {
     read_image(p.image, p.show.content);
     return nullptr;
+  } catch (const ShowDamaged&) {
+    // The page says that its show is damaged before this line.
+    p.error = "its check value does not match; build the page again";
+    return p.error.c_str();
   } catch (const std::exception& e) {
     p.error = e.what();
     return p.error.c_str();

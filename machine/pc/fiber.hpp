@@ -8,8 +8,8 @@
 //
 // One implementation a platform, chosen by the build (machine/CMakeLists.txt):
 // fiber_x86_64.cpp (a switch of the callee-saved registers, x86-64 System V),
-// fiber_ucontext.cpp (any other POSIX system), fiber_emscripten.cpp (a browser: emscripten's
-// fibers over Asyncify); fiber_windows.cpp (Win32 fibers) is the place for Windows.
+// fiber_ucontext.cpp (any other POSIX system), fiber_windows.cpp (Windows' own fibers),
+// fiber_emscripten.cpp (a browser: emscripten's fibers over Asyncify).
 //
 // Control passes between the two stacks only by resume() and suspend(). No exception crosses
 // either: a body catches everything it throws before it suspends or returns.

@@ -19,6 +19,7 @@
 #include "content/content_image.hpp"
 #include "content/cp437.hpp"
 #include "content/utf8.hpp"
+#include "support/content_images.hpp"
 #include "support/image_files.hpp"
 #include "support/process.hpp"
 
@@ -26,6 +27,7 @@ namespace mode13 {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::image_text;
 using testing::ProcessResult;
 using testing::TempDir;
 
@@ -33,10 +35,6 @@ const std::string kMode13 = MODE13_BIN_DIR "/mode13";
 
 ProcessResult mode13(const std::vector<std::string>& args) {
   return testing::run_process(kMode13, args);
-}
-
-std::string image_text(const ContentImage& image) {
-  return std::string(image.begin(), image.end());
 }
 
 std::size_t lines_in(const std::string& s) {
@@ -140,6 +138,7 @@ TEST(FolderCli, EveryImageUnpacksLosslessly) {
       // A plain byte 0 in the message: the key itself, scrambled.
       image[kImageHeaderSize + offsetof(ShowContent, closing_message)] = 0xA7;
     }
+    image = testing::resealed(image);
     std::string name = dir / "r";
     name += std::to_string(round);
     testing::write_file(name + ".show", image_text(image));
@@ -311,7 +310,7 @@ TEST(FolderCli, OutputsAreWrittenOnlyWhereTheyAreAsked) {
        "fifo.wav: is a FIFO, not a regular file"},
       {{"record", "builtin", "-o", dir / "null.gif", "--seconds", "1"},
        2,
-       "null.gif: is a symbolic link to a device, not a regular file"},
+       "null.gif: is a symbolic link; an output is never written through one"},
       {{"build", dir / "nothing-here", "-o", dir / "x"}, 2, "nothing-here: no such file"},
       {{"unpack", "/dev/zero", "-o", dir / "x"}, 2, "/dev/zero: is not a regular file"},
       {{"check", dir / "empty"}, 1, "no show.toml"},

@@ -48,6 +48,7 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  int pid() const { return pid_; }
   bool running();
   // Waits up to `seconds` for the exit; the exit status, or -1 if it is still running or was
   // ended by a signal.

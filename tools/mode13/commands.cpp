@@ -15,8 +15,8 @@ const Command kCommands[] = {
     {"check", "check DIR", "list a show folder's errors and warnings", usage_of<kCheckUsage>,
      check_command},
     {"build", "build SOURCE -o OUT",
-     "make a show into a standalone intro, a DOS program, a web "
-     "page or a .show image",
+     "make a show into a standalone intro, a Windows or DOS "
+     "program, a web page or a .show image",
      usage_of<kBuildUsage>, build_command},
     {"run", "run SOURCE [options]",
      "play a show: a show folder, a .show image, a built intro, "

@@ -1,5 +1,8 @@
 // mode13: the author's and tester's tool.
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -67,6 +70,10 @@ int main(int argc, char** argv) {
   // A file size limit (ulimit -f) then fails the write that crosses it, which the outputs report
   // and clean up after, instead of ending the process with nothing said and files left behind.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Standard input, output and error are open files (/dev/null for one that was closed), so that
+  // no file the tool opens takes their numbers: a child that is handed descriptors counts on it.
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0) ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
   if (argc < 2) {
     print_overview(stderr);
     return kExitCannotRun;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/realtime/driver.hpp"
+#include "host/realtime/paced_run.hpp"
 #include "host/realtime/pacer.hpp"
 #include "host/session/session.hpp"
 #include "machine/pc/software_pc.hpp"
@@ -22,10 +23,10 @@ namespace {
 using pc::kNanosPerSecond;
 
 // A wall clock that never really waits: sleeping moves it on; stall() holds it up.
-class FakeClock final : public WallClock {
+class FakeClock final : public SleepingClock {
  public:
   pc::Nanos now() override { return now_; }
-  void sleep_until(pc::Nanos t) {
+  void sleep_until(pc::Nanos t) override {
     now_ = std::max(now_, t);
     ++sleeps;
   }
@@ -91,11 +92,9 @@ SessionOptions key_at(pc::Nanos t, ShowOutput output = ShowOutput::immediate) {
   return o;
 }
 
-// The loop of a host that sleeps between refreshes (run_paced), on the fake clock.
+// As a host that sleeps between refreshes plays it, on the fake clock.
 int play(RealtimeDriver& driver, Show& show, FakeClock& clock) {
-  driver.start(show);
-  while (driver.advance()) clock.sleep_until(driver.next_due());
-  return driver.finish();
+  return run_paced(driver, show, clock);
 }
 
 TEST(RealtimeDriver, KeepsTheFinalScreenUntilAKeyAndGivesTheSoundOfAHeadlessRun) {

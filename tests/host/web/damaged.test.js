@@ -1,6 +1,7 @@
 'use strict';
 // A page whose show block is damaged says so in one line in the page, instead of a blank page,
-// and does not start.
+// and does not start: one base64 character changed anywhere is caught by the image's check
+// value. A page whose image was written before images carried a check value plays.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -21,7 +22,27 @@ function damagedPage(work, name, damage) {
   return file;
 }
 
+// The block's text with the base64 character at `at` (counted without line breaks) changed.
+function changedCharacter(block, at) {
+  let seen = -1;
+  for (let i = 0; i < block.length; ++i) {
+    if (/\s/.test(block[i])) continue;
+    if (++seen === at) return block.slice(0, i) + (block[i] === 'A' ? 'B' : 'A') + block.slice(i + 1);
+  }
+  throw new Error(`the block has no character ${at}`);
+}
+
+const kImageBytes = 105052;
+const kDamaged = "this page's show is damaged: its check value does not match; build the page again";
+
 const cases = [
+  { name: 'a character in the middle', damage: b => changedCharacter(b, 70000),
+    says: kDamaged },
+  // Characters 16 to 21 hold bytes 12 to 15 of the header, the check value.
+  { name: 'a character of the check value', damage: b => changedCharacter(b, 18), says: kDamaged },
+  // The last image byte is the first character of the last four (then one more and '==').
+  { name: 'the last byte', damage: b => changedCharacter(b, Math.floor(kImageBytes / 3) * 4),
+    says: kDamaged },
   { name: 'not base64', damage: b => b.replace('A', '*'), says: 'not base64' },
   { name: 'cut short', damage: b => b.slice(0, Math.floor(b.length / 8) * 4), says: 'bytes long' },
   { name: 'wrong magic', damage: b => 'AAAA' + b.trimStart().slice(4), says: 'wrong magic' },
@@ -50,6 +71,34 @@ test('a damaged show block gives one line in the page', async t => {
         await page.close();
       });
     }
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// The header of an image written before images carried a check value: version 1, and the payload
+// size where the check value stands.
+function version1(block) {
+  const image = Buffer.from(block.replace(/\s+/g, ''), 'base64');
+  image.writeUInt16LE(1, 8);
+  image.writeUInt32LE(kImageBytes - 16, 12);
+  return '\n' + image.toString('base64') + '\n';
+}
+
+test('a show written before images carried a check value plays in the page', async () => {
+  const work = s.tempDir();
+  const browser = await s.launchBrowser();
+  try {
+    const page = await s.openPage(browser, damagedPage(work, 'version1', version1));
+    await page.evaluate(() => window.mode13.ready);
+    const line = page.locator('#mode13-line');
+    assert.equal(await line.textContent(), 'click or press a key to start');
+    await page.keyboard.press('Space');
+    assert.equal(await page.evaluate(() => window.mode13.started), true);
+    await page.waitForFunction(() => window.mode13.shownFrame > 10);
+    assert.equal(await line.isVisible(), false);
+    await page.close();
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();

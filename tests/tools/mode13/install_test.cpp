@@ -1,4 +1,4 @@
-// make install's layout: mode13 and intro in PREFIX/bin, the DOS and web players in
+// make install's layout: mode13 and intro in PREFIX/bin, the DOS, Windows and web players in
 // PREFIX/share/mode13, the manual page in PREFIX/share/man/man1, the licence and the notices in
 // PREFIX/share/doc/mode13, and the installed mode13 builds from them what the build folder's does.
 
@@ -40,17 +40,21 @@ TEST(Install, TheInstalledToolBuildsEveryKindOfOutputAsTheBuildFoldersDoes) {
   const fs::path bin = MODE13_BIN_DIR;
   const std::string installed_tool = prefix + "/bin/mode13";
   // The intro, and each player for another machine that the build made.
+  // Each by --target (the same kinds that the names give, but the Windows program's).
   struct Output {
-    std::string name, player;
+    std::string name, player, target;
   };
-  for (const Output& out : {Output{"x-intro", "intro"}, Output{"X.EXE", "intro-dos.exe"},
-                            Output{"x.html", "intro.html"}}) {
+  for (const Output& out :
+       {Output{"x-intro", "intro", "linux"}, Output{"X.EXE", "intro-dos.exe", "dos"},
+        Output{"x.html", "intro.html", "web"}, Output{"win.exe", "intro-windows.exe", "windows"}}) {
     SCOPED_TRACE(out.name);
     if (!fs::exists(bin / out.player)) continue;
     const std::string reference = dir / ("build-" + out.name), written = dir / out.name;
-    const auto from_build = run_process(bin / "mode13", {"build", "builtin", "-o", reference});
+    std::vector<std::string> args = {"build", "builtin", "-o", reference, "--target", out.target};
+    const auto from_build = run_process(bin / "mode13", args);
     ASSERT_EQ(from_build.status, 0) << from_build.err;
-    const auto from_install = run_process(installed_tool, {"build", "builtin", "-o", written});
+    args[3] = written;
+    const auto from_install = run_process(installed_tool, args);
     ASSERT_EQ(from_install.status, 0) << from_install.err;
     EXPECT_TRUE(read_file(written) == read_file(reference));
   }

@@ -1,4 +1,4 @@
-#include "host/files/dated_file_name.hpp"
+#include "host/pictures/dated_file_name.hpp"
 
 #include <unistd.h>
 
