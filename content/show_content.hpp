@@ -9,14 +9,12 @@
 #include <cstdint>
 
 #include "content/little_endian.hpp"
+#include "content/screen.hpp"
 #include "content/song_area.hpp"  // Song: the song area and its NoteRecords
 
 namespace mode13 {
 
 inline constexpr int kPaletteEntries = 256;
-inline constexpr int kScreenWidth = 320;
-inline constexpr int kScreenHeight = 200;
-inline constexpr std::size_t kPixelCount = kScreenWidth * kScreenHeight;
 
 // 256 entries of red, green, blue; each component a 6-bit intensity 0-63.
 using Palette = std::array<std::uint8_t, kPaletteEntries * 3>;

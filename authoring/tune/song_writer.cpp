@@ -23,8 +23,8 @@ std::int64_t SongWriter::tick_at(TuneTime time) {
   const Wide whole = time.numerator / span;
   const Wide rest = time.numerator % span;
   constexpr auto kLast = static_cast<std::uint64_t>(kLastTick);
-  if (whole > kLast / kTimerClockHz) return kLastTick;
-  const Wide tick = whole * kTimerClockHz + (2 * rest * kTimerClockHz + span) / (2 * span);
+  if (whole > kLast / kTimerInputHz) return kLastTick;
+  const Wide tick = whole * kTimerInputHz + (2 * rest * kTimerInputHz + span) / (2 * span);
   return static_cast<std::int64_t>(std::min(tick, Wide{kLast}));
 }
 

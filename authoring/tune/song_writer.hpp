@@ -14,12 +14,9 @@
 
 #include "authoring/tune/tune_time.hpp"
 #include "content/song_area.hpp"
+#include "machine/timer_clock.hpp"  // the timer's tick: its clock of 1193180 Hz divided by 65536
 
 namespace mode13::authoring {
-
-// The timer's tick rate: its clock of 1193180 Hz divided by 65536.
-inline constexpr std::uint64_t kTimerClockHz = 1193180;
-inline constexpr std::uint64_t kTimerClocksPerTick = 65536;
 
 // What became of one note or rest.
 enum class Placed {

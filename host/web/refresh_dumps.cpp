@@ -3,30 +3,12 @@
 #include <algorithm>
 #include <map>
 
-#include "host/output/frame_dump.hpp"
+#include "host/files/frame_dump.hpp"
 #include "host/session/session.hpp"
-#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 
 namespace {
-
-class DumpCollector final : public pc::PcHost {
- public:
-  explicit DumpCollector(std::span<const std::uint32_t> frames) {
-    for (const std::uint32_t f : frames) dumps_[f];
-  }
-
-  void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
-    const auto at = dumps_.find(frame);
-    if (at != dumps_.end()) at->second = frame_dump(screen);
-  }
-
-  const std::vector<std::uint8_t>& dump(std::uint32_t frame) const { return dumps_.at(frame); }
-
- private:
-  std::map<std::uint64_t, std::vector<std::uint8_t>> dumps_;
-};
 
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -41,17 +23,20 @@ std::vector<std::uint8_t> refresh_dumps(Show& show, std::span<const std::uint32_
   SessionOptions options;
   options.key_times.assign(key_times.begin(), key_times.end());
   options.stop_after = pc::retrace_start_ns(last);  // refresh `last` is handed over at its start
+  options.final_screen = {.until_frame = last};     // the monitor keeps the final screen
+  options.show_output = ShowOutput::dropped;
+  std::map<std::uint64_t, std::vector<std::uint8_t>> dumps;
+  for (const std::uint32_t f : frames) dumps[f];
   Session session(options);
-  DumpCollector collector(frames);
-  pc::SoftwarePc pc(&collector, nullptr);
-  session.set_up(pc);
-  const pc::RunOutcome outcome = Session::play(pc, show);
-  // The monitor keeps the final screen: listed refreshes after the exit show it.
-  if (outcome.end == pc::RunOutcome::End::exited) pc.idle_until(pc::retrace_start_ns(last));
+  session.start(show);
+  while (const auto refresh = session.next_refresh()) {
+    const auto at = dumps.find(refresh->frame);
+    if (at != dumps.end()) at->second = frame_dump(*refresh->screen);
+  }
 
   std::vector<std::uint8_t> out;
   for (const std::uint32_t f : frames) {
-    const std::vector<std::uint8_t>& dump = collector.dump(f);
+    const std::vector<std::uint8_t>& dump = dumps.at(f);
     put_u32(out, f);
     put_u32(out, static_cast<std::uint32_t>(dump.size()));
     out.insert(out.end(), dump.begin(), dump.end());

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "machine/pc/timing.hpp"
+#include "machine/pc/software_pc.hpp"
 #include "show/show.hpp"
 
 namespace mode13::host {

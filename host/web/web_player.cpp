@@ -1,7 +1,13 @@
 // The web player: the show and the software PC in a page, driven by the page's clock, canvas,
 // Web Audio and keyboard through the real-time driver. The page (page.html) calls the functions
-// below. Its show block holds the content image; `mode13 build SHOW -o NAME.html` puts another
-// image into a copy of the page, which hands it to the player at start.
+// below: once the show has started, mode13_frame in each animation frame, which steps the show to
+// the browser's clock, draws and returns. Its show block holds the content image; `mode13 build
+// SHOW -o NAME.html` puts another image into a copy of the page, which hands it to the player at
+// start.
+//
+// The calls that step the software PC (mode13_frame, mode13_refresh_dumps) return nothing: the
+// show's stack is switched through Asyncify (machine/pc/fiber_emscripten.cpp), which would hand
+// the page the value of the first unwinding. The page reads their results with the calls after.
 
 #include <emscripten.h>
 
@@ -15,17 +21,35 @@
 
 #include "content/content_image.hpp"
 #include "host/realtime/driver.hpp"
+#include "host/session/session.hpp"
 #include "host/web/canvas_view.hpp"
 #include "host/web/page_audio.hpp"
 #include "host/web/page_clock.hpp"
 #include "host/web/page_keys.hpp"
 #include "host/web/refresh_dumps.hpp"
-#include "machine/pc/software_pc.hpp"
 #include "show/show.hpp"
 
 namespace {
 
 using namespace mode13;
+
+// The show playing in the page: the driver and the parts it steps.
+struct Playing {
+  explicit Playing(host::PageKeys& keys)
+      : driver({.clock = clock,
+                .views = {&view},
+                .audio = &audio,
+                .inputs = {&keys},
+                .keep_final_screen = true},
+               {}) {}
+  host::CanvasView view;
+  host::PageAudio audio;
+  host::PageClock clock;
+  host::RealtimeDriver driver;
+};
+
+// What mode13_state says of the show.
+enum PlayState { kFailed = -1, kEnded = 0, kPlaying = 1 };
 
 // The player's one instance: the show, and what the page hands over beside it.
 struct WebPlayer {
@@ -33,8 +57,12 @@ struct WebPlayer {
   std::vector<std::uint8_t> image;  // the content image from the page's show block
   host::PageKeys keys;
   std::array<char, 32> key_code{};  // the page writes a key's KeyboardEvent.code here
+  std::unique_ptr<Playing> playing;
+  int state = kEnded;
+  int status = 0;
   std::string error;
   std::vector<std::uint8_t> result;  // the test hook's answer
+  bool result_ok = false;
 };
 
 WebPlayer& player() {
@@ -71,37 +99,53 @@ EMSCRIPTEN_KEEPALIVE const char* mode13_load() {
 
 // Draws what the monitor shows before the show starts: the DOS screen.
 EMSCRIPTEN_KEEPALIVE void mode13_show_first_screen() {
-  const auto pc = std::make_unique<pc::SoftwarePc>();
+  const auto session = std::make_unique<host::Session>(host::SessionOptions{});
   host::CanvasView view;
-  view.refresh(0, pc->vga());
+  view.refresh(0, session->pc().vga());
   view.present();
 }
 
-// Plays the show in the page until it has ended and a key has dismissed its final screen, which
-// stays on the canvas. The page calls it once, asynchronously: it returns to the browser at each
-// wait. Returns the show's exit status, or -1 (with mode13_error) when the player failed.
-EMSCRIPTEN_KEEPALIVE int mode13_play() {
+// Starts the show in the page; mode13_frame then plays it, animation frame by animation frame,
+// until it has ended and a key has dismissed its final screen, which stays on the canvas.
+EMSCRIPTEN_KEEPALIVE void mode13_play() {
   WebPlayer& p = player();
   try {
-    host::CanvasView view;
-    host::PageAudio audio;
-    host::PageClock clock([&] {
-      view.present();
-      audio.flush();
-    });
-    host::RealtimeDriver driver({.clock = clock,
-                                 .views = {&view},
-                                 .audio = &audio,
-                                 .inputs = {&p.keys},
-                                 .keep_final_screen = true});
-    const int status = driver.run(p.show, {});
-    view.present();
-    audio.flush();
-    return status;
+    p.playing = std::make_unique<Playing>(p.keys);
+    p.playing->driver.start(p.show);
+    p.state = kPlaying;
   } catch (const std::exception& e) {
     p.error = e.what();
-    return -1;
+    p.state = kFailed;
   }
+}
+
+// One animation frame: the show runs to the refreshes the browser's clock has made due, the
+// newest picture is drawn and the sound produced so far goes to the page.
+EMSCRIPTEN_KEEPALIVE void mode13_frame() {
+  WebPlayer& p = player();
+  if (p.state != kPlaying) return;
+  try {
+    const bool going = p.playing->driver.advance();
+    p.playing->view.present();
+    p.playing->audio.flush();
+    if (!going) {
+      p.status = p.playing->driver.finish();
+      p.state = kEnded;
+    }
+  } catch (const std::exception& e) {
+    p.error = e.what();
+    p.state = kFailed;
+  }
+}
+
+// 1 while the show plays, 0 once it has ended (mode13_status), -1 when the player failed
+// (mode13_error).
+EMSCRIPTEN_KEEPALIVE int mode13_state() {
+  return player().state;
+}
+
+EMSCRIPTEN_KEEPALIVE int mode13_status() {
+  return player().status;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* mode13_error() {
@@ -122,14 +166,14 @@ EMSCRIPTEN_KEEPALIVE int mode13_key_down(unsigned modifiers) {
 }
 
 // The test hook: plays the page's show headless from its start with a Space keystroke at the
-// start of each of the `key_count` retraces `key_frames`, and answers the `frame_count` refreshes
-// `frames` as refresh_dumps gives them (mode13_result_size bytes). Null when the page's image
-// cannot be played.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* mode13_refresh_dumps(const std::uint32_t* frames,
-                                                              int frame_count,
-                                                              const std::uint32_t* key_frames,
-                                                              int key_count) {
+// start of each of the `key_count` retraces `key_frames`, and keeps the `frame_count` refreshes
+// `frames` as refresh_dumps gives them, for mode13_result (mode13_result_size bytes), which is
+// null when the page's image cannot be played.
+EMSCRIPTEN_KEEPALIVE void mode13_refresh_dumps(const std::uint32_t* frames, int frame_count,
+                                               const std::uint32_t* key_frames, int key_count) {
   WebPlayer& p = player();
+  p.result.clear();
+  p.result_ok = false;
   try {
     const auto show = std::make_unique<Show>();
     read_image(p.image, show->content);
@@ -138,12 +182,15 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* mode13_refresh_dumps(const std::uint32_
       key_times.push_back(pc::retrace_start_ns(f));
     p.result = host::refresh_dumps(*show, std::span(frames, static_cast<std::size_t>(frame_count)),
                                    key_times);
-    return p.result.data();
+    p.result_ok = true;
   } catch (const std::exception& e) {
     p.error = e.what();
-    p.result.clear();
-    return nullptr;
   }
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* mode13_result() {
+  const WebPlayer& p = player();
+  return p.result_ok ? p.result.data() : nullptr;
 }
 
 EMSCRIPTEN_KEEPALIVE std::size_t mode13_result_size() {

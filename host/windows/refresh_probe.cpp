@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "host/output/frame_dump.hpp"
-#include "machine/pc/timing.hpp"
+#include "host/files/frame_dump.hpp"
+#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 

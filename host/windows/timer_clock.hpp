@@ -10,7 +10,7 @@
 
 namespace mode13::host {
 
-class TimerClock final : public WallClock {
+class TimerClock final : public SleepingClock {
  public:
   // `handle_messages` runs whenever a message arrives during a wait. The clock runs `speed` times
   // as fast as the wall clock (1 but in the player's test variant, which plays a show faster).

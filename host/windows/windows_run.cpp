@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "host/realtime/driver.hpp"
+#include "host/realtime/paced_run.hpp"
 #include "host/windows/timer_clock.hpp"
 #include "host/windows/wave_out.hpp"
 #include "host/windows/window.hpp"
@@ -31,12 +32,13 @@ int run_in_windows_window(Show& show, const SessionOptions& options, const Messa
                     .audio = audio.get(),
                     .inputs = {&view},
                     .keep_final_screen = true,
-                    .first_show_time_zero = started,
-                    .output = StandardOutput::immediate};
+                    .first_show_time_zero = started};
   setup.views.push_back(&view);
   setup.inputs.insert(setup.inputs.end(), extras.inputs.begin(), extras.inputs.end());
-  RealtimeDriver driver(std::move(setup));
-  return driver.run(show, options);
+  SessionOptions session = options;
+  session.show_output = ShowOutput::immediate;
+  RealtimeDriver driver(std::move(setup), session);
+  return run_paced(driver, show, clock);
 }
 
 }  // namespace mode13::host

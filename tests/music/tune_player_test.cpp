@@ -23,41 +23,37 @@ using testing::song_of;
 using testing::speaker_ticks;
 using testing::TraceLog;
 
-// Stops the run as soon as `ticks` ticks have come since the tick handler was installed.
-struct StopAfterTicks final : pc::PcHost {
-  TraceLog& log;
-  int ticks;
-  pc::SoftwarePc* pc = nullptr;
+// The whole show with this song and music switch, for its first `ticks` ticks with the handler in:
+// the PC is stepped tick by tick and stopped right after the last of them.
+std::string show_ticks(const Song& song, std::uint8_t music_on, int ticks, std::string& stray) {
+  auto show = testing::builtin_show_with(song, music_on);
+  TraceLog log;
+  pc::SoftwarePc pc;
+  pc.keep_trace(true);
+  show->video = &pc;
+  show->services = &pc;
+  pc.start([&] { run_show(*show); });
   std::size_t seen = 0;
   bool installed = false;
   int counted = 0;
-  StopAfterTicks(TraceLog& l, int n) : log(l), ticks(n) {}
-  void approach(pc::Nanos) override {
+  while (counted < ticks && pc.program() == pc::ProgramState::running) {
+    pc.step(pc::tick_ns(pc.tick_count() + 1));
+    log.take(pc);
     for (; seen < log.events.size(); ++seen) {
       installed = installed || log.events[seen].kind == pc::TraceKind::handler_installed;
       counted += installed && log.events[seen].kind == pc::TraceKind::tick;
     }
-    if (counted >= ticks) pc->request_stop();
   }
-};
-
-// The whole show with this song and music switch, for its first `ticks` ticks with the handler in.
-std::string show_ticks(const Song& song, std::uint8_t music_on, int ticks, std::string& stray) {
-  auto show = testing::builtin_show_with(song, music_on);
-  TraceLog log;
-  StopAfterTicks host(log, ticks);
-  pc::SoftwarePc pc(&host, &log);
-  host.pc = &pc;
-  show->video = &pc;
-  show->services = &pc;
-  pc.run([&] { run_show(*show); });
+  pc.stop();
+  log.take(pc);
   return speaker_ticks(log.events, &stray);
 }
 
 // Only the tune: prepare_tune, then on_tick as the tick handler for `ticks` ticks.
 std::string tune_ticks(Show& show, int ticks) {
   TraceLog log;
-  pc::SoftwarePc pc(nullptr, &log);
+  pc::SoftwarePc pc;
+  pc.keep_trace(true);
   show.video = &pc;
   show.services = &pc;
   pc.run([&] {
@@ -70,6 +66,7 @@ std::string tune_ticks(Show& show, int ticks) {
     for (int i = 0; i < ticks; ++i) pc.wait_tick_change(pc.read_ticks());
     pc.restore_tick_handler({});
   });
+  log.take(pc);
   show.video = nullptr;
   show.services = nullptr;
   return speaker_ticks(log.events);
@@ -178,12 +175,13 @@ TEST(TunePlayer, TheSpeakerIsSilentAfterExitEvenWhenANoteWasSounding) {
   // A note of 255 ticks (14 s); the key comes 1 s in, while it sounds.
   auto show = testing::builtin_show_with(song_of({note_a4(0, 12287)}), 1);
   TraceLog log;
-  pc::SoftwarePc pc(nullptr, &log);
+  pc::SoftwarePc pc;
+  pc.keep_trace(true);
   pc.schedule_key(pc::kNanosPerSecond, pc::kSpaceKey);
-  pc.stop_at(10 * pc::kNanosPerSecond);
   show->video = &pc;
   show->services = &pc;
-  const pc::RunOutcome outcome = pc.run([&] { run_show(*show); });
+  const pc::RunOutcome outcome = pc.run([&] { run_show(*show); }, 10 * pc::kNanosPerSecond);
+  log.take(pc);
   ASSERT_EQ(outcome.end, pc::RunOutcome::End::exited);
   const pc::Nanos exit_t = pc.now();
 

@@ -149,7 +149,7 @@ void ProbePc::dump_frame(std::uint32_t frame) {
   frame_file_name(frame, name);
   DosFile file(name);
   file.write(head);
-  file.write_linear(kFrameBufferLinear, kFrameBufferSize);
+  file.write_linear(kFrameBufferLinear, kPixelCount);
 }
 
 void ProbePc::on_tick(void* self) {
@@ -177,8 +177,8 @@ void ProbePc::restore_tick_handler(TickHandler previous) {
   note(SpeakerEvent::handler_restored);
 }
 
-void ProbePc::speaker_set_divisor(std::uint16_t frequency) {
-  DosPc::speaker_set_divisor(frequency);
+void ProbePc::speaker_set_divisor(std::uint16_t frequency_hz) {
+  DosPc::speaker_set_divisor(frequency_hz);
   note(SpeakerEvent::set_divisor, programmed_divisor());
 }
 

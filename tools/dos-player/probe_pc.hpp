@@ -39,7 +39,7 @@ class ProbePc final : public DosPc {
   std::uint32_t wait_tick_change(std::uint32_t seen) override;
   TickHandler install_tick_handler(TickHandler handler) override;
   void restore_tick_handler(TickHandler previous) override;
-  void speaker_set_divisor(std::uint16_t frequency) override;
+  void speaker_set_divisor(std::uint16_t frequency_hz) override;
   void speaker_on() override;
   void speaker_off() override;
   [[noreturn]] void exit_process(std::uint8_t code) override;

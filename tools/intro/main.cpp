@@ -6,7 +6,7 @@
 #include <exception>
 #include <string>
 
-#include "host/viewer/run_for_viewer.hpp"
+#include "host/window_or_terminal/run_for_viewer.hpp"
 #include "io/file_errors.hpp"
 #include "show/player_image.hpp"
 #include "tools/common/damaged_show.hpp"

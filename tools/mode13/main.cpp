@@ -42,7 +42,7 @@ void print_overview(std::FILE* to) {
 // Everything: the overview, each command in full, and the exit statuses.
 void print_help() {
   print_overview(stdout);
-  for (const Command& c : commands()) std::printf("\n%s", c.usage);
+  for (const Command& c : commands()) std::printf("\n%s", c.usage().c_str());
   std::printf("\n%s", mode13::tools::kExitStatusHelp);
 }
 
@@ -60,7 +60,7 @@ int help_command(const std::vector<std::string>& args) {
     std::fprintf(stderr, "mode13 help: unknown command '%s'\n", args[0].c_str());
     return kExitCannotRun;
   }
-  std::fputs(command->usage, stdout);
+  std::fputs(command->usage().c_str(), stdout);
   return 0;
 }
 
@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   }
   for (const std::string& arg : args)
     if (asks_for_help(arg)) {
-      std::fputs(command->usage, stdout);
+      std::fputs(command->usage().c_str(), stdout);
       return finish_standard_output(0);
     }
   return finish_standard_output(command->run(args));

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <memory>
 
-#include "host/capture/ffmpeg_pipe.hpp"
-#include "host/capture/recording.hpp"
+#include "host/headless/ffmpeg_pipe.hpp"
 #include "host/headless/headless_run.hpp"
+#include "host/headless/recording.hpp"
 #include "tools/common/arg_reader.hpp"
 #include "tools/common/numbers.hpp"
 #include "tools/common/output_paths.hpp"
@@ -17,17 +17,13 @@
 
 namespace mode13::tools {
 
-const char* const kRecordUsage = R"(usage: mode13 record SOURCE -o OUT [options]
+std::string record_usage() {
+  return R"(usage: mode13 record SOURCE -o OUT [options]
 
 Plays SOURCE (anything 'mode13 run' plays) headless, with its exact clock, and writes OUT by its
 extension:
-  .mp4   H.264 video at 125875/1796 frames a second (70.0863), 1600x1200 with each pixel a 5x6
-         block, and the speaker's sound as AAC (needs the ffmpeg program)
-  .gif   every second frame, each with its own colours, delays that keep to the show's clock,
-         looping
-  .wav   the speaker's sound, 16-bit mono 48 kHz
-  .png   one frame, with the pixel shape (pHYs) of a 4:3 screen
-
+)" + host::recording_formats_usage() +
+         R"(
   -o, --output OUT         the file to write (complete, or not at all)
   --seconds S              record the first S seconds of show time
   --key-at-second S        a keystroke (Space) at show time S; repeatable
@@ -40,6 +36,7 @@ extension:
   --text-screen FILE       the DOS text screen the show finds
   --help                   this text
 )";
+}
 
 namespace {
 
@@ -112,8 +109,8 @@ int record_command(const std::vector<std::string>& args) {
     if (options.out_path.empty()) throw UsageError("no output given (-o OUT)");
     const auto format = host::recording_format_of(options.out_path);
     if (!format)
-      throw UsageError("-o " + options.out_path +
-                       ": the name must end in .mp4, .gif, .wav or .png");
+      throw UsageError("-o " + options.out_path + ": the name must end in " +
+                       host::recording_extensions());
     options.format = *format;
     if (options.seconds && *options.seconds == 0) throw UsageError("--seconds must be more than 0");
     if (options.format == host::RecordingFormat::wav ||

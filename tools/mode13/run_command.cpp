@@ -14,10 +14,10 @@
 
 #include "host/desktop/window_run.hpp"
 #include "host/headless/headless_run.hpp"
-#include "host/output/frame_files.hpp"
+#include "host/pictures/frame_files.hpp"
 #include "host/realtime/host_unavailable.hpp"
 #include "host/terminal/terminal_run.hpp"
-#include "host/viewer/run_for_viewer.hpp"
+#include "host/window_or_terminal/run_for_viewer.hpp"
 #include "io/output_file.hpp"
 #include "show/show.hpp"
 #include "tools/common/arg_reader.hpp"

@@ -29,7 +29,7 @@
 
 #include "content/content_image.hpp"
 #include "content/message.hpp"
-#include "host/output/frame_files.hpp"
+#include "host/pictures/frame_files.hpp"
 #include "machine/dos/dosbox.hpp"
 #include "machine/dos/reference_run.hpp"
 #include "support/content_images.hpp"
