@@ -51,9 +51,22 @@ Fiber::Task& Fiber::prepare() {
   return *context_;
 }
 
+namespace {
+
+// The thread's own fiber. mingw-w64 reads it from the thread block through gs:[20h], which gcc 12
+// takes for an index into an empty array and warns about.
+void* current_fiber() {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+  return GetCurrentFiber();
+#pragma GCC diagnostic pop
+}
+
+}  // namespace
+
 void Fiber::resume() {
   Context& c = *context_;
-  c.caller = IsThreadAFiber() ? GetCurrentFiber() : ConvertThreadToFiber(nullptr);
+  c.caller = IsThreadAFiber() ? current_fiber() : ConvertThreadToFiber(nullptr);
   SwitchToFiber(c.fiber);
 }
 
