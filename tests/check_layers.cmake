@@ -46,13 +46,14 @@ layer(host/web           other  io content machine machine/pc show host/output h
 layer(host/capture       other  io content machine machine/pc show host/output host/session host/realtime host/native)
 layer(host/viewer        other  io content machine machine/pc show host/session host/realtime host/desktop host/terminal)
 # authoring: one room a folder, by what the author hands it; every room reports through
-# diagnostics/, the settings name the tune's choices, the folder gathers them all.
+# diagnostics/, the settings name the tune's choices and the picture's options, the folder gathers
+# them all.
 layer(authoring/diagnostics other io content)
 layer(authoring/font     other  io content authoring/diagnostics)
 layer(authoring/picture  other  io content authoring/diagnostics)
 layer(authoring/tune     other  io content music authoring/diagnostics)
 layer(authoring/script   other  io content machine music scroller effects script show authoring/diagnostics)
-layer(authoring/settings other  io content music scroller effects authoring/diagnostics authoring/tune)
+layer(authoring/settings other  io content music scroller effects authoring/diagnostics authoring/tune authoring/picture)
 layer(authoring/folder   other  io content content/builtin machine music scroller effects script show authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script authoring/settings)
 layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime ${authoring})
 layer(tools/intro        other  io content machine show host/session host/viewer)

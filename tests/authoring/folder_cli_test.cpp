@@ -201,9 +201,13 @@ TEST(FolderCli, MalformedFilesEndInOneLineAndWriteNothing) {
   const Case cases[] = {
       {"truncated PNG", "picture = \"p.png\"\n", "p.png", png.substr(0, png.size() / 2),
        "p.png: error:", "truncated"},
-      {"wrong dimensions", "picture = \"p.png\"\n", "p.png",
-       testing::png_file(320, 240, PNG_COLOR_TYPE_GRAY, 8, std::vector<std::uint8_t>(76800)),
-       "p.png: error:", "is 320x240 pixels"},
+      // A header of 30000x30000 pixels in a file of a few dozen bytes: refused before decoding.
+      {"decompression bomb", "picture = \"p.png\"\n", "p.png",
+       testing::png_signature() +
+           testing::png_chunk("IHDR", std::string("\0\0\x75\x30\0\0\x75\x30\x08\0\0\0\0", 13)) +
+           testing::png_chunk("IDAT", std::string("\x78\x9C\x03\0\0\0\0\x01", 8)) +
+           testing::png_chunk("IEND", ""),
+       "p.png: error:", "is 30000x30000 pixels (900 megapixels)"},
       {"palette over 256", "picture = \"p.png\"\n", "p.png",
        testing::png_signature() + testing::png_chunk("IHDR", ihdr) +
            testing::png_chunk("PLTE", std::string(300 * 3, 'x')) + testing::png_chunk("IEND", ""),
