@@ -201,6 +201,7 @@ bool load_show_folder(const FolderSource& folder, ShowContent& content, Diagnost
   diagnostics.order_files(std::move(file_order));
 
   FolderReader reader{folder, content, diagnostics, context, {}, {}};
+  refs.picture_options.limits = options.picture_limits;
   if (refs.picture) reader.picture(*refs.picture, refs.picture_options);
   if (refs.script) reader.script(*refs.script);
   if (!refs.tune && refs.midi_settings)

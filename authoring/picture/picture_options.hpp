@@ -76,7 +76,9 @@ struct PictureOptions {
   // reserved ones are, but black), not from one taken as it is.
   std::bitset<kPaletteEntries> cycled;
   DitherKind dither = DitherKind::automatic;
-  int dither_strength = 100;  // percent of the error passed on (diffusion) or spread (ordered)
+  // Percent of the error passed on (diffusion) or of the spread (ordered). Three quarters keeps
+  // the tones of a photo at a distance while its pixels stay near their own colours.
+  int dither_strength = 75;
   std::vector<PaletteRange> colour_ranges;
   std::vector<CycleRange> cycles;
   DecodeLimits limits;
