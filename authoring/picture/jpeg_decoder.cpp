@@ -91,7 +91,7 @@ std::string message_of(int code) {
       return "needs more memory to decode than a picture may take";
     case JERR_IMAGE_TOO_BIG:
     case JERR_WIDTH_OVERFLOW:
-      return "is too large a JPEG to decode";
+      return "is wider or taller than the 65500 pixels a JPEG may be";
     case JERR_EMPTY_IMAGE:
     case JERR_NO_IMAGE:
     case JERR_SOF_NO_SOS:
@@ -258,14 +258,22 @@ bool decode_jpeg(std::span<const std::uint8_t> bytes, const DecodeLimits& limits
   d.limits = &limits;
   d.sink = &sink;
   if (decode(d, bytes)) return true;
-  if (failure.message.empty()) {
-    if (!d.message.empty())
-      failure.message = d.message;
-    else if (d.errors.too_many_scans)
-      failure.message =
-          "damaged JPEG: it has more than " + std::to_string(kMostScans) + " progressive scans";
-    else
-      failure.message = message_of(d.errors.code);
+  if (!failure.message.empty()) return false;
+  if (!d.message.empty()) {
+    failure.message = d.message;
+  } else if (d.errors.too_many_scans) {
+    failure.message =
+        "damaged JPEG: it has more than " + std::to_string(kMostScans) + " progressive scans";
+  } else if (d.errors.damaged && d.errors.damage_code == JWRN_JPEG_EOF) {
+    // The data ran out first, whatever libjpeg then made of the end it put in its place.
+    failure.message = message_of(JWRN_JPEG_EOF);
+  } else if (d.errors.code == JERR_IMAGE_TOO_BIG &&
+             !size_within(static_cast<int>(std::min<JDIMENSION>(d.cinfo.image_width, 0x7FFFFFFF)),
+                          static_cast<int>(std::min<JDIMENSION>(d.cinfo.image_height, 0x7FFFFFFF)),
+                          0, limits, ImageFormat::jpeg, failure)) {
+    // The header's size, said as for any other image too large.
+  } else {
+    failure.message = message_of(d.errors.code);
   }
   return false;
 }

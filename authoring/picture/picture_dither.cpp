@@ -21,84 +21,87 @@ float threshold(int x, int y) {
   return (kBayer[(y & 7) * 8 + (x & 7)] + 0.5f) / 64.0f - 0.5f;
 }
 
-// How far apart a set's colours typically lie: the median of each colour's distance to its
-// nearest other.
-float typical_step(const EntrySet& set) {
-  const std::size_t n = set.colours.size();
-  if (n < 2) return 0;
-  std::vector<float> nearest(n);
-  for (std::size_t i = 0; i < n; ++i) {
-    float best = -1;
-    for (std::size_t j = 0; j < n; ++j) {
-      if (i == j) continue;
-      const float d = distance2(set.colours[i], set.colours[j]);
-      if (best < 0 || d < best) best = d;
-    }
-    nearest[i] = best;
-  }
-  std::nth_element(nearest.begin(), nearest.begin() + static_cast<std::ptrdiff_t>(n / 2),
-                   nearest.end());
-  return std::sqrt(nearest[n / 2]);
-}
+using Light = std::array<float, 3>;
+
+// A set's colours as Oklab for the search and as light for the error.
+struct Palette {
+  std::vector<Lab> lab;
+  std::vector<Light> light;
+  std::unique_ptr<NearestColour> search;
+};
 
 }  // namespace
 
-void choose_entries(std::span<const Lab> pixels, std::span<const std::uint8_t> set_of,
-                    std::span<const EntrySet> sets, DitherKind dither, int strength_percent,
-                    std::span<std::uint8_t> out) {
-  std::vector<std::unique_ptr<NearestColour>> search;
-  std::vector<float> step;
-  for (const EntrySet& s : sets) {
-    search.push_back(std::make_unique<NearestColour>(s.colours));
-    step.push_back(typical_step(s));
+void choose_entries(std::span<const Lab> pixels, std::span<const float> light,
+                    std::span<const std::uint8_t> set_of, std::span<const EntrySet> sets,
+                    DitherKind dither, int strength_percent, std::span<std::uint8_t> out) {
+  std::vector<Palette> palettes(sets.size());
+  for (std::size_t s = 0; s < sets.size(); ++s) {
+    for (const Rgb6& c : sets[s].colours) {
+      palettes[s].lab.push_back(oklab_of(c));
+      palettes[s].light.push_back({kLinearOf6[c.r], kLinearOf6[c.g], kLinearOf6[c.b]});
+    }
+    palettes[s].search = std::make_unique<NearestColour>(palettes[s].lab);
   }
   const float strength = static_cast<float>(strength_percent) / 100.0f;
+  // The entry of pixel i nearest `lab`; its index in the set.
   const auto pick = [&](int i, const Lab& lab) {
-    if (set_of[i] >= sets.size()) return lab;  // chosen already
-    const EntrySet& s = sets[set_of[i]];
-    const int k = search[set_of[i]]->nearest(lab);
-    out[i] = s.entries[k];
-    return s.colours[k];
+    const int k = palettes[set_of[i]].search->nearest(lab);
+    out[i] = sets[set_of[i]].entries[k];
+    return k;
+  };
+  const auto own = [&](int i) { return set_of[i] < sets.size(); };
+  const auto light_of = [&](int i) {
+    return Light{light[3 * i], light[3 * i + 1], light[3 * i + 2]};
   };
   if (dither == DitherKind::ordered) {
     for (int y = 0; y < kScreenHeight; ++y)
       for (int x = 0; x < kScreenWidth; ++x) {
         const int i = y * kScreenWidth + x;
-        const float spread = set_of[i] < sets.size() ? step[set_of[i]] * strength : 0;
-        Lab lab = pixels[i];
-        lab.l += threshold(x, y) * spread;
-        lab.a += threshold(y + 3, x + 5) * spread;
-        lab.b += threshold(x + 6, y + 2) * spread;
-        pick(i, lab);
+        if (!own(i)) continue;
+        const Palette& p = palettes[set_of[i]];
+        const Light c = light_of(i);
+        const Light& near = p.light[p.search->nearest(pixels[i])];
+        float gap = 0;
+        for (int k = 0; k < 3; ++k) gap += (c[k] - near[k]) * (c[k] - near[k]);
+        const float shift = threshold(x, y) * 2 * std::sqrt(gap) * strength;
+        const Light moved = {std::clamp(c[0] + shift, 0.0f, 1.0f),
+                             std::clamp(c[1] + shift, 0.0f, 1.0f),
+                             std::clamp(c[2] + shift, 0.0f, 1.0f)};
+        pick(i, oklab_of_linear(moved[0], moved[1], moved[2]));
       }
     return;
   }
   if (dither != DitherKind::diffusion) {
-    for (std::size_t i = 0; i < kPixelCount; ++i) pick(static_cast<int>(i), pixels[i]);
+    for (std::size_t i = 0; i < kPixelCount; ++i)
+      if (own(static_cast<int>(i))) pick(static_cast<int>(i), pixels[i]);
     return;
   }
   // Errors carried to this row and the next, with a pixel of margin either side.
   constexpr int kRow = kScreenWidth + 2;
-  std::vector<Lab> here(kRow), below(kRow);
+  std::vector<Light> here(kRow), below(kRow);
   for (int y = 0; y < kScreenHeight; ++y) {
     const bool rightward = y % 2 == 0;
-    std::fill(below.begin(), below.end(), Lab{});
+    std::fill(below.begin(), below.end(), Light{});
     for (int n = 0; n < kScreenWidth; ++n) {
       const int x = rightward ? n : kScreenWidth - 1 - n;
       const int i = y * kScreenWidth + x;
-      const float most = set_of[i] < sets.size() ? step[set_of[i]] : 0;
-      const Lab carried = here[x + 1];
-      const auto bounded = [&](float e) { return std::clamp(e, -most, most); };
-      const Lab want{pixels[i].l + bounded(carried.l), pixels[i].a + bounded(carried.a),
-                     pixels[i].b + bounded(carried.b)};
-      const Lab got = pick(i, want);
-      const Lab e{(want.l - got.l) * strength, (want.a - got.a) * strength,
-                  (want.b - got.b) * strength};
+      if (!own(i)) continue;
+      const Light c = light_of(i);
+      const Light& carried = here[x + 1];
+      Light want;
+      bool moved = false;
+      for (int k = 0; k < 3; ++k) {
+        want[k] = std::clamp(c[k] + carried[k], 0.0f, 1.0f);
+        moved = moved || want[k] != c[k];
+      }
+      const int k = pick(i, moved ? oklab_of_linear(want[0], want[1], want[2]) : pixels[i]);
+      const Light& got = palettes[set_of[i]].light[k];
+      const Light e = {(want[0] - got[0]) * strength, (want[1] - got[1]) * strength,
+                       (want[2] - got[2]) * strength};
       const int ahead = rightward ? x + 2 : x, behind = rightward ? x : x + 2;
-      const auto add = [](Lab& to, const Lab& err, float share) {
-        to.l += err.l * share;
-        to.a += err.a * share;
-        to.b += err.b * share;
+      const auto add = [](Light& to, const Light& err, float share) {
+        for (int j = 0; j < 3; ++j) to[j] += err[j] * share;
       };
       add(here[ahead], e, 7.0f / 16);
       add(below[behind], e, 3.0f / 16);

@@ -141,14 +141,16 @@ void make_picture(const FittedImage& image, const PictureOptions& options, const
   std::vector<std::vector<Lab>> gradients;
   for (const CycleRange& c : options.cycles) {
     EntrySet set;
+    std::vector<Lab> gradient;
     const std::vector<Rgb6> colours = range_colours(c.range);
     for (std::size_t i = 0; i < colours.size(); ++i) {
       const int entry = c.range.first + static_cast<int>(i);
       set_entry(p, entry, colours[i]);
       set.entries.push_back(static_cast<std::uint8_t>(entry));
-      set.colours.push_back(oklab_of(colours[i]));
+      set.colours.push_back(colours[i]);
+      gradient.push_back(oklab_of(colours[i]));
     }
-    gradients.push_back(set.colours);
+    gradients.push_back(std::move(gradient));
     sets.push_back(std::move(set));
   }
   std::vector<std::uint8_t> set_of(kPixelCount, 0);
@@ -207,15 +209,15 @@ void make_picture(const FittedImage& image, const PictureOptions& options, const
     for (std::size_t k = 0; k < by_lightness.size(); ++k) {
       set_entry(p, e.free[k], by_lightness[k].second);
       sets[0].entries.push_back(e.free[k]);
-      sets[0].colours.push_back(by_lightness[k].first);
+      sets[0].colours.push_back(by_lightness[k].second);
     }
     report.way = PictureReport::Way::built;
     if (dither == DitherKind::automatic)
       dither = image.few_colours ? DitherKind::none : DitherKind::diffusion;
   }
   if (!few || !gradients.empty())
-    choose_entries(labs, set_of, sets, few ? DitherKind::none : dither, options.dither_strength,
-                   p.pixels);
+    choose_entries(labs, image.linear, set_of, sets, few ? DitherKind::none : dither,
+                   options.dither_strength, p.pixels);
   report.dither = few ? DitherKind::none : dither;
 }
 
