@@ -63,11 +63,7 @@ int reference(const std::string& in, const std::string& out) {
   PictureOptions options;
   Fitter fitter(options);
   DecodeFailure failure;
-  const bool ok = *format == ImageFormat::jpeg ? decode_jpeg(bytes, options.limits, fitter, failure)
-                  : *format == ImageFormat::png ? decode_png(bytes, options.limits, fitter, failure)
-                  : *format == ImageFormat::gif
-                      ? decode_gif(bytes, options.limits, fitter, failure)
-                      : decode_pcx(bytes, options.limits, fitter, failure);
+  const bool ok = decode_image(*format, bytes, options.limits, fitter, failure);
   if (!ok) throw std::runtime_error(in + ": " + failure.message);
   const FittedImage image = fitter.finish();
   std::vector<std::uint8_t> rgb(kPixelCount * 3);

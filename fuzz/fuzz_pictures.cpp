@@ -42,31 +42,14 @@ void decode_any(std::span<const std::uint8_t> bytes) {
   }
   PictureFile file;
   Diagnostics diagnostics;
-  AsIs as_is = AsIs::other;
-  if (*format == ImageFormat::png) as_is = read_png_as_is(bytes, "p", file, diagnostics);
-  if (*format == ImageFormat::gif) as_is = read_gif_as_is(bytes, "p", file, diagnostics);
-  if (*format == ImageFormat::pcx) as_is = read_pcx_as_is(bytes, "p", file, diagnostics);
+  const AsIs as_is = read_as_is(*format, bytes, "p", file, diagnostics);
   require((as_is == AsIs::failed) == diagnostics.has_errors() && diagnostics.error_count() <= 1,
           "a picture as it is is read or left to the importer, or refused with one error");
 
   const DecodeLimits limits = fuzz_limits();
   RowChecker rows;
   DecodeFailure failure;
-  bool ok = false;
-  switch (*format) {
-    case ImageFormat::png:
-      ok = decode_png(bytes, limits, rows, failure);
-      break;
-    case ImageFormat::jpeg:
-      ok = decode_jpeg(bytes, limits, rows, failure);
-      break;
-    case ImageFormat::gif:
-      ok = decode_gif(bytes, limits, rows, failure);
-      break;
-    case ImageFormat::pcx:
-      ok = decode_pcx(bytes, limits, rows, failure);
-      break;
-  }
+  const bool ok = decode_image(*format, bytes, limits, rows, failure);
   require(ok == failure.message.empty(), "an image is decoded, or the failure says why");
   require(!ok || rows.whole(), "a decoded image gave every row");
 }

@@ -14,7 +14,6 @@
 
 #include "authoring/picture/image_decoders.hpp"
 #include "authoring/picture/picture_file.hpp"
-#include "io/palette_levels.hpp"
 
 namespace mode13::authoring {
 
@@ -161,11 +160,9 @@ AsIs read_gif_as_is(std::span<const std::uint8_t> bytes, const std::string& show
     }
   out.picture.palette.fill(0);
   const ColorMapObject& colours = gif.colours();
-  for (int i = 0; i < colours.ColorCount && i < kPaletteEntries; ++i) {
-    out.picture.palette[3 * i] = io::level_8_to_6(colours.Colors[i].Red);
-    out.picture.palette[3 * i + 1] = io::level_8_to_6(colours.Colors[i].Green);
-    out.picture.palette[3 * i + 2] = io::level_8_to_6(colours.Colors[i].Blue);
-  }
+  for (int i = 0; i < colours.ColorCount && i < kPaletteEntries; ++i)
+    set_entry_8(out.picture, i, colours.Colors[i].Red, colours.Colors[i].Green,
+                colours.Colors[i].Blue);
   out.numbered_colours = false;
   return AsIs::taken;
 }

@@ -65,6 +65,10 @@ bool decode_gif(std::span<const std::uint8_t> bytes, const DecodeLimits& limits,
 bool decode_pcx(std::span<const std::uint8_t> bytes, const DecodeLimits& limits, RowSink& sink,
                 DecodeFailure& failure);
 
+// The decoder of `format`.
+bool decode_image(ImageFormat format, std::span<const std::uint8_t> bytes,
+                  const DecodeLimits& limits, RowSink& sink, DecodeFailure& failure);
+
 // Whether a header's size is within `limits`; the failure says why not. `buffer_bytes` is what
 // the decoder must hold at once for it.
 bool size_within(int width, int height, std::uint64_t buffer_bytes, const DecodeLimits& limits,

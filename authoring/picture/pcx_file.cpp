@@ -10,7 +10,6 @@
 
 #include "authoring/picture/image_decoders.hpp"
 #include "authoring/picture/picture_file.hpp"
-#include "io/palette_levels.hpp"
 
 namespace mode13::authoring {
 
@@ -212,11 +211,8 @@ AsIs read_pcx_as_is(std::span<const std::uint8_t> bytes, const std::string& show
     }
     std::copy_n(row, kScreenWidth, out.picture.pixels.begin() + y * kScreenWidth);
   }
-  for (int i = 0; i < kPaletteEntries; ++i) {
-    out.picture.palette[3 * i] = io::level_8_to_6(layout.palette[i].r);
-    out.picture.palette[3 * i + 1] = io::level_8_to_6(layout.palette[i].g);
-    out.picture.palette[3 * i + 2] = io::level_8_to_6(layout.palette[i].b);
-  }
+  for (int i = 0; i < kPaletteEntries; ++i)
+    set_entry_8(out.picture, i, layout.palette[i].r, layout.palette[i].g, layout.palette[i].b);
   out.numbered_colours = false;
   return AsIs::taken;
 }

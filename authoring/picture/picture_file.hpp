@@ -9,6 +9,7 @@
 #include <string>
 
 #include "authoring/diagnostics/diagnostics.hpp"
+#include "authoring/picture/image_decoders.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13::authoring {
@@ -37,6 +38,13 @@ AsIs read_pcx_as_is(std::span<const std::uint8_t> bytes, const std::string& show
 // A GIF whose first frame fills its 320x200 screen, with the frame's colour table.
 AsIs read_gif_as_is(std::span<const std::uint8_t> bytes, const std::string& shown_name,
                     PictureFile& out, Diagnostics& diagnostics);
+
+// The reader of `format` (a JPEG is never a picture as it is: `other`).
+AsIs read_as_is(ImageFormat format, std::span<const std::uint8_t> bytes,
+                const std::string& shown_name, PictureFile& out, Diagnostics& diagnostics);
+
+// Entry `entry` of `picture`'s palette from 8-bit components, at the adapter's 6-bit levels.
+void set_entry_8(Picture& picture, int entry, std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
 // Gives every distinct 6-bit colour of `rgb` (kPixelCount triples of 8-bit components) a palette
 // index in order of first appearance. False when there are more than 256.

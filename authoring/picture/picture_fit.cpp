@@ -83,6 +83,7 @@ void Fitter::Axis::build(int crop_start_, int crop_count_, int dest_start_, int 
 }
 
 void Fitter::least_size(const ImageInfo& full, int& width, int& height) {
+  out_.full = full;
   const bool transposed = full.orientation >= 5;
   const int upright_w = transposed ? full.height : full.width;
   const int upright_h = transposed ? full.width : full.height;

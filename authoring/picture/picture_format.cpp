@@ -114,6 +114,21 @@ const char* format_name(ImageFormat format) {
   return "image";
 }
 
+bool decode_image(ImageFormat format, std::span<const std::uint8_t> bytes,
+                  const DecodeLimits& limits, RowSink& sink, DecodeFailure& failure) {
+  switch (format) {
+    case ImageFormat::png:
+      return decode_png(bytes, limits, sink, failure);
+    case ImageFormat::jpeg:
+      return decode_jpeg(bytes, limits, sink, failure);
+    case ImageFormat::gif:
+      return decode_gif(bytes, limits, sink, failure);
+    case ImageFormat::pcx:
+      return decode_pcx(bytes, limits, sink, failure);
+  }
+  return false;
+}
+
 bool size_within(int width, int height, std::uint64_t buffer_bytes, const DecodeLimits& limits,
                  ImageFormat format, DecodeFailure& failure) {
   const std::uint64_t pixels =

@@ -93,36 +93,6 @@ FittedImage fitted_from(const PictureFile& file, ImageFormat format) {
   return f;
 }
 
-bool decode(ImageFormat format, std::span<const std::uint8_t> bytes, const DecodeLimits& limits,
-            RowSink& sink, DecodeFailure& failure) {
-  switch (format) {
-    case ImageFormat::png:
-      return decode_png(bytes, limits, sink, failure);
-    case ImageFormat::jpeg:
-      return decode_jpeg(bytes, limits, sink, failure);
-    case ImageFormat::gif:
-      return decode_gif(bytes, limits, sink, failure);
-    case ImageFormat::pcx:
-      return decode_pcx(bytes, limits, sink, failure);
-  }
-  return false;
-}
-
-AsIs read_as_is(ImageFormat format, std::span<const std::uint8_t> bytes, const std::string& shown,
-                PictureFile& out, Diagnostics& diagnostics) {
-  switch (format) {
-    case ImageFormat::png:
-      return read_png_as_is(bytes, shown, out, diagnostics);
-    case ImageFormat::pcx:
-      return read_pcx_as_is(bytes, shown, out, diagnostics);
-    case ImageFormat::gif:
-      return read_gif_as_is(bytes, shown, out, diagnostics);
-    case ImageFormat::jpeg:
-      break;
-  }
-  return AsIs::other;
-}
-
 // The fitted image made a picture: its palette and its pixels' entries.
 void make_picture(const FittedImage& image, const PictureOptions& options, const Entries& e,
                   ImportedPicture& out) {
@@ -267,7 +237,7 @@ bool import_picture(std::span<const std::uint8_t> bytes, const std::string& show
   if (image.linear.empty()) {
     Fitter fitter(options);
     DecodeFailure failure;
-    if (!decode(*format, bytes, options.limits, fitter, failure)) {
+    if (!decode_image(*format, bytes, options.limits, fitter, failure)) {
       diagnostics.error({shown_name}, failure.message, failure.note);
       return false;
     }

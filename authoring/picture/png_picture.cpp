@@ -8,7 +8,6 @@
 
 #include "authoring/picture/picture_file.hpp"
 #include "authoring/picture/png_reading.hpp"
-#include "io/palette_levels.hpp"
 
 namespace mode13::authoring {
 
@@ -111,11 +110,9 @@ AsIs read_png_as_is(std::span<const std::uint8_t> bytes, const std::string& show
   if (d.rows.empty()) return AsIs::other;
   if (!d.indexed) return number_colours(d.rows, out) ? AsIs::taken : AsIs::other;
   out.picture.palette.fill(0);
-  for (std::size_t i = 0; i < d.palette.size() && i < kPaletteEntries; ++i) {
-    out.picture.palette[3 * i] = io::level_8_to_6(d.palette[i].red);
-    out.picture.palette[3 * i + 1] = io::level_8_to_6(d.palette[i].green);
-    out.picture.palette[3 * i + 2] = io::level_8_to_6(d.palette[i].blue);
-  }
+  for (std::size_t i = 0; i < d.palette.size() && i < kPaletteEntries; ++i)
+    set_entry_8(out.picture, static_cast<int>(i), d.palette[i].red, d.palette[i].green,
+                d.palette[i].blue);
   std::copy(d.rows.begin(), d.rows.end(), out.picture.pixels.begin());
   out.numbered_colours = false;
   return AsIs::taken;

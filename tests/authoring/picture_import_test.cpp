@@ -277,6 +277,18 @@ std::set<int> entries_used(const Picture& p) {
   return {p.pixels.begin(), p.pixels.end()};
 }
 
+TEST(PictureImport, ALargeJpegIsDecodedSmallerAndReportedAsItIs) {
+  // 1600x1200 needs no more than 640x400 for the screen: libjpeg decodes it at 4/8. The note
+  // gives the file's own size.
+  const Result r = import(testing::jpeg_file(1600, 1200, 3, photo(1600, 1200)));
+  ASSERT_TRUE(r.ok) << r.message;
+  EXPECT_EQ(r.picture->report.width, 1600);
+  EXPECT_EQ(r.picture->report.height, 1200);
+  EXPECT_EQ(describe(r.picture->report).rfind("1600\u00D71200 JPEG, scaled to 320\u00D7200, ", 0),
+            0u)
+      << describe(r.picture->report);
+}
+
 TEST(PictureImport, ColoursAndReservedEntriesAreKept) {
   const std::string png = testing::png_file(400, 300, PNG_COLOR_TYPE_RGB, 8, photo(400, 300));
   PictureOptions o;
