@@ -47,13 +47,14 @@ layer(host/web           other  io content machine machine/pc show host/files ho
 layer(host/windows       other  io content machine machine/pc show host/files host/session host/realtime)
 layer(host/window_or_terminal other io content machine machine/pc show host/session host/realtime host/desktop host/terminal)
 # authoring: one room a folder, by what the author hands it; every room reports through
-# diagnostics/, the settings name the tune's choices, the folder gathers them all.
+# diagnostics/, the settings name the tune's choices and the picture's options, the folder gathers
+# them all.
 layer(authoring/diagnostics other io content)
 layer(authoring/font     other  io content authoring/diagnostics)
 layer(authoring/picture  other  io content authoring/diagnostics)
 layer(authoring/tune     other  io content machine music authoring/diagnostics)
 layer(authoring/script   other  io content machine music scroller effects script show authoring/diagnostics)
-layer(authoring/settings other  io content music scroller effects authoring/diagnostics authoring/tune)
+layer(authoring/settings other  io content music scroller effects authoring/diagnostics authoring/tune authoring/picture)
 layer(authoring/folder   other  io content content/builtin machine music scroller effects script show authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script authoring/settings)
 layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime ${authoring})
 layer(tools/intro        other  io content machine show host/session host/window_or_terminal tools/common)
@@ -65,7 +66,7 @@ layer(tools/gen-picture  other  content content/artwork)
 layer(tools/gen-tour     other  io content content/artwork ${authoring})
 layer(tools/gen-midi-tune other  io content ${authoring})
 layer(fuzz               other  io content content/builtin machine machine/pc music scroller effects script show ${authoring})
-layer(bench              other  io content content/builtin machine machine/pc music scroller effects script show host/headless tools/common tools/dos-player tests)
+layer(bench              other  io content content/builtin machine machine/pc music scroller effects script show host/headless tools/common tools/dos-player tests ${authoring})
 layer(tests              other  ALL)
 
 set(show_forbidden

@@ -13,6 +13,7 @@
 
 #include "authoring/diagnostics/diagnostics.hpp"
 #include "authoring/folder/folder_source.hpp"
+#include "authoring/picture/picture_options.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13::authoring {
@@ -22,6 +23,8 @@ inline constexpr const char* kShowToml = "show.toml";
 struct LoadOptions {
   // Values outside the ranges the show defines become warnings, whatever show.toml says.
   bool allow_out_of_range = false;
+  // What a picture's decoder may take on (lowered by the fuzzing harnesses).
+  DecodeLimits picture_limits;
 };
 
 struct LoadReport {

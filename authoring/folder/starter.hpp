@@ -3,8 +3,12 @@
 // The starter show that 'mode13 new' writes: a picture with a cycling range, a script of coloured
 // text and a short tune, ready to play and to change.
 
+#include <cstdint>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/show_content.hpp"
 
@@ -27,8 +31,26 @@ Picture starter_picture();
 extern const std::string_view kStarterScript;
 extern const std::string_view kStarterTune;
 
-// Writes the starter folder `dir`, which must not exist or be an empty folder. Throws
-// std::runtime_error when it cannot, leaving nothing behind.
-void write_starter_show(const std::filesystem::path& dir);
+// An author's own picture for the starter: the file's bytes, and its name for messages.
+struct StarterPicture {
+  std::string shown_name;
+  std::vector<std::uint8_t> bytes;
+};
+
+// The author's picture cannot be made the show's: what() is the one line that says why
+// ("holiday.jpg: error: ...").
+class PictureRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes the starter folder `dir`, which must not exist or be an empty folder. With `picture`,
+// the folder shows that picture instead of the drawn one (as picture.png, .jpg, .gif or .pcx,
+// through a [picture] table that keeps the text's colours from it) and returns the note of what
+// was made of it; the sun's cycling, which has nothing to rotate then, is off. Throws
+// PictureRefused, or std::runtime_error when the folder cannot be written, leaving nothing
+// behind.
+std::string write_starter_show(const std::filesystem::path& dir,
+                               const StarterPicture* picture = nullptr);
 
 }  // namespace mode13::authoring

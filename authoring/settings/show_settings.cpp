@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "authoring/settings/near_names.hpp"
+#include "authoring/settings/picture_settings.hpp"
 #include "authoring/settings/setting_names.hpp"
 #include "authoring/settings/settings_sections.hpp"
 #include "authoring/settings/tune_settings.hpp"
@@ -34,19 +35,6 @@ const toml::table* subtable(TableReader& parent, std::string_view key, SettingsC
       context.place_of(*node),
       parent.name(key) + " is a table of settings: write [" + parent.name(key) + "] above them");
   return nullptr;
-}
-
-std::optional<FileReference> file_name(TableReader& table, std::string_view key,
-                                       SettingsContext& context) {
-  const toml::node* node = table.get(key);
-  if (!node) return std::nullopt;
-  const std::string* name = context.string(*node, table.name(key));
-  if (!name) return std::nullopt;
-  if (name->empty()) {
-    context.diagnostics().error(context.place_of(*node), table.name(key) + " names no file");
-    return std::nullopt;
-  }
-  return FileReference{*name, context.place_of(*node)};
 }
 
 // "a number 0-9 also serves": the numbers of effects 0 to `highest`.
@@ -292,6 +280,19 @@ void read_patches(const toml::node& node, SettingsContext& context, ShowToml& ou
 
 }  // namespace
 
+std::optional<FileReference> file_name(TableReader& table, std::string_view key,
+                                       SettingsContext& context) {
+  const toml::node* node = table.get(key);
+  if (!node) return std::nullopt;
+  const std::string* name = context.string(*node, table.name(key));
+  if (!name) return std::nullopt;
+  if (name->empty()) {
+    context.diagnostics().error(context.place_of(*node), table.name(key) + " names no file");
+    return std::nullopt;
+  }
+  return FileReference{*name, context.place_of(*node)};
+}
+
 void read_show_toml(const toml::table& root, SettingsContext& context, ShowContent& content,
                     ShowToml& out) {
   TableReader top(root, "", context);
@@ -299,7 +300,7 @@ void read_show_toml(const toml::table& root, SettingsContext& context, ShowConte
     if (const auto v = context.boolean(*node, "allow_out_of_range"); v && *v)
       context.allow_out_of_range(true);
 
-  out.picture = file_name(top, "picture", context);
+  read_picture_setting(top, context, out);
   out.script = file_name(top, "script", context);
   if (const toml::node* node = top.get("closing_message")) read_message(*node, context, out);
   if (const toml::node* node = top.get("closing_message_check"))
