@@ -1,7 +1,9 @@
 'use strict';
 // Exactness: the page's test hook plays the show headless inside the browser, and the refreshes
 // it gives (frame dumps: mode, blanking, DAC, picture indices or text screen) equal the native
-// `mode13 run --headless --dump-frames` byte for byte, for the tour and for the starter show.
+// `mode13 run --headless --dump-frames` byte for byte, for the tour and for the starter show. The
+// hook takes the lists that the native player takes and refuses the others at once, saying why
+// as the native player does.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -52,6 +54,56 @@ test('the page gives the native refreshes', async t => {
         await page.close();
       });
     }
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// Lists the hook refuses, and the native player's option that refuses the same list for the same
+// reason (none: a limit of the hook's own).
+const kRefused = [
+  { frames: [0], native: ['--dump-frames', '0'], says: "'0' is not a frame number (1 or more)" },
+  { frames: [-1], native: ['--dump-frames', '-1'], says: "'-1' is not a frame number" },
+  { frames: [1.5], native: ['--dump-frames', '1.5'], says: "'1.5' is not a frame number" },
+  { frames: [4294967295], native: ['--dump-frames', '4294967295'],
+    says: 'frame 4294967295 comes after the stop time at 600 s, whose last frame is 42051' },
+  { frames: '9-3', native: ['--dump-frames', '9-3'], says: "'9-3' ends before it starts" },
+  { frames: [], says: "'' is not a frame number" },
+  { frames: [1], keyFrames: [0], native: ['--key-at-frame', '0'], says: 'not a frame number (1 or more)' },
+  { frames: [1], keyFrames: [-1], native: ['--key-at-frame', '-1'], says: 'not a frame number (1 or more)' },
+  { frames: '1-1001', says: '1001 refreshes asked for, at most 1000 at a time' },
+];
+
+test('the hook refuses at once what the native player refuses', async () => {
+  const work = s.tempDir();
+  const browser = await s.launchBrowser();
+  try {
+    const page = await s.openPage(browser, path.join(s.sourceDir, 'docs', 'tour.html'));
+    await page.evaluate(() => window.mode13.ready);
+    for (const c of kRefused) {
+      const started = Date.now();
+      const error = await page.evaluate(([frames, keys]) => {
+        try {
+          window.mode13.refreshDumps(frames, keys);
+          return null;
+        } catch (e) {
+          return e.message;
+        }
+      }, [c.frames, c.keyFrames || []]);
+      assert.ok(error && error.includes(c.says), `${JSON.stringify(c.frames)}: ${error}`);
+      // Refused before any playing: far less than the seconds a long list would take.
+      assert.ok(Date.now() - started < 5000, `${JSON.stringify(c.frames)} took ${Date.now() - started} ms`);
+      if (!c.native) continue;
+      const args = ['run', 'builtin', '--headless', ...c.native];
+      if (c.native[0] === '--dump-frames') args.push('--dump-dir', work);
+      assert.throws(() => s.mode13(...args), e => e.status === 2 && String(e.stderr).includes(c.says),
+          `mode13 ${args.join(' ')}`);
+    }
+    // The largest lists it takes still play: the last refresh before the stop time.
+    const last = s.parseDumps(await page.evaluate(() => window.mode13.refreshDumps([42051])));
+    assert.deepEqual([...last.keys()], [42051]);
+    await page.close();
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();
