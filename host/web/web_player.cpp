@@ -184,6 +184,29 @@ EMSCRIPTEN_KEEPALIVE void mode13_refresh_dumps(const char* frames, const char* k
   }
 }
 
+// The show's samples from show time 0 as it made them (at most the first 5 s), for the test
+// hook: mode13_sound_samples_size of them; and how many it has made.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* mode13_sound_samples() {
+  const WebPlayer& p = player();
+  return p.playing ? p.playing->audio.first_samples().data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t mode13_sound_samples_size() {
+  const WebPlayer& p = player();
+  return p.playing ? p.playing->audio.first_samples().size() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double mode13_sound_made() {
+  const WebPlayer& p = player();
+  return p.playing ? static_cast<double>(p.playing->audio.made()) : 0;
+}
+
+// How many of those never went to the page's audio graph.
+EMSCRIPTEN_KEEPALIVE double mode13_sound_dropped() {
+  const WebPlayer& p = player();
+  return p.playing ? static_cast<double>(p.playing->audio.dropped()) : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* mode13_result() {
   const WebPlayer& p = player();
   return p.result_ok ? p.result.data() : nullptr;

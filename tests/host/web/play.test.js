@@ -127,11 +127,12 @@ test('the tour plays in Chromium from the disk, exact to the native player', asy
     const band = changedRows(played.dump(match), played.dump(before - 10));
     assert.ok(band.length > 10 && band[band.length - 1] - band[0] < 50, `rows ${band}`);
 
-    // The sound: the audio graph plays what the player produces, and the first 2 s of samples
-    // the page produced are the native player's.
+    // The sound: the audio graph plays what the show makes, from its first sample, and the first
+    // 2 s of samples the show made are the native player's.
     const graph = await page.evaluate(() => window.mode13.sound);
     assert.equal(graph.state, 'running');
-    assert.ok(graph.scheduled >= graph.produced - kSampleRate / 10, JSON.stringify(graph));
+    assert.ok(Math.abs(graph.scheduled - graph.made) < kSampleRate / 10,
+        `made ${graph.made}, scheduled ${graph.scheduled}`);
     const sound = Buffer.from(await page.evaluate(() => window.mode13.soundSamples()), 'base64');
     const samples = new Int16Array(sound.buffer, sound.byteOffset, sound.byteLength / 2);
     assert.ok(samples.length >= 2 * kSampleRate, `${samples.length} samples`);
