@@ -171,3 +171,28 @@ test('the tour plays in Chromium from the disk, exact to the native player', asy
     await browser.close();
   }
 });
+
+// The web player and every page built from it carry Mode13's licence and the notices of what
+// they hold, as `mode13 --licences` prints them, in one comment of the page.
+test('the page carries the licence and the notices', async () => {
+  const notices = fs.readFileSync(path.join(s.sourceDir, 'LICENSE'), 'utf8') + '\n' +
+      fs.readFileSync(path.join(s.sourceDir, 'NOTICES.md'), 'utf8');
+  assert.equal(s.mode13('--licences').toString('utf8'), notices);
+  const browser = await s.launchBrowser();
+  try {
+    for (const file of [path.join(s.binDir, 'intro.html'), tourPage]) {
+      const page = await s.openPage(browser, file);
+      const comments = await page.evaluate(() => {
+        const found = [];
+        const walk = document.createTreeWalker(document, NodeFilter.SHOW_COMMENT);
+        while (walk.nextNode()) found.push(walk.currentNode.data);
+        return found;
+      });
+      assert.equal(comments.filter(c => c.endsWith('\n\n' + notices)).length, 1, file);
+      await page.close();
+    }
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
