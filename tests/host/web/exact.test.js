@@ -1,9 +1,9 @@
 'use strict';
 // Exactness: the page's test hook plays the show headless inside the browser, and the refreshes
 // it gives (frame dumps: mode, blanking, DAC, picture indices or text screen) equal the native
-// `mode13 run --headless --dump-frames` byte for byte, for the tour and for the starter show. The
-// hook takes the lists that the native player takes and refuses the others at once, saying why
-// as the native player does.
+// `mode13 run --headless --dump-frames` byte for byte, for the tour and for the starter show, in
+// Chromium and in Firefox ESR. The hook takes the lists that the native player takes and refuses
+// the others at once, saying why as the native player does.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -23,42 +23,45 @@ function nativeDumps(source, dir) {
     fs.readFileSync(path.join(dir, `frame-${String(f).padStart(6, '0')}.bin`))]));
 }
 
-test('the page gives the native refreshes', async t => {
-  const work = s.tempDir();
-  const starter = path.join(work, 'starter');
-  s.mode13('new', starter);
-  s.mode13('build', starter, '-o', path.join(work, 'starter.html'));
-  const shows = [
-    { name: 'tour', source: path.join(s.sourceDir, 'examples', 'tour'),
-      page: path.join(s.sourceDir, 'docs', 'tour.html'), dumps: path.join(work, 'tour-dumps') },
-    { name: 'starter', source: starter, page: path.join(work, 'starter.html'),
-      dumps: path.join(work, 'starter-dumps') },
-  ];
-  const browser = await s.launchBrowser();
-  try {
-    for (const show of shows) {
-      await t.test(show.name, async () => {
-        const page = await s.openPage(browser, show.page);
-        await page.evaluate(() => window.mode13.ready);
-        const answer = await page.evaluate(([frames, key]) =>
-          window.mode13.refreshDumps(frames, [key]), [kFrames, kKeyFrame]);
-        const got = s.parseDumps(answer);
-        const want = nativeDumps(show.source, show.dumps);
-        assert.deepEqual([...got.keys()], kFrames);
-        const modes = new Set();
-        for (const f of kFrames) {
-          assert.ok(Buffer.compare(got.get(f), want.get(f)) === 0, `${show.name} refresh ${f}`);
-          modes.add(want.get(f)[0]);
-        }
-        assert.deepEqual([...modes].sort((a, b) => a - b), [0x03, 0x13], 'both the picture and the text screen');
-        await page.close();
-      });
+for (const browserKind of s.browsers()) {
+  test(`${browserKind.name}: the page gives the native refreshes`, async t => {
+    const work = s.tempDir();
+    const starter = path.join(work, 'starter');
+    s.mode13('new', starter);
+    s.mode13('build', starter, '-o', path.join(work, 'starter.html'));
+    const shows = [
+      { name: 'tour', source: path.join(s.sourceDir, 'examples', 'tour'),
+        page: path.join(s.sourceDir, 'docs', 'tour.html'), dumps: path.join(work, 'tour-dumps') },
+      { name: 'starter', source: starter, page: path.join(work, 'starter.html'),
+        dumps: path.join(work, 'starter-dumps') },
+    ];
+    const browser = await browserKind.launch();
+    try {
+      for (const show of shows) {
+        await t.test(show.name, async () => {
+          const page = await browser.openPage(show.page);
+          await page.evaluate(() => window.mode13.ready);
+          const answer = await page.evaluate(([frames, key]) =>
+            window.mode13.refreshDumps(frames, [key]), [kFrames, kKeyFrame]);
+          const got = s.parseDumps(answer);
+          const want = nativeDumps(show.source, show.dumps);
+          assert.deepEqual([...got.keys()], kFrames);
+          const modes = new Set();
+          for (const f of kFrames) {
+            assert.ok(Buffer.compare(got.get(f), want.get(f)) === 0, `${show.name} refresh ${f}`);
+            modes.add(want.get(f)[0]);
+          }
+          assert.deepEqual([...modes].sort((a, b) => a - b), [0x03, 0x13],
+              'both the picture and the text screen');
+          await page.close();
+        });
+      }
+      assert.deepEqual(browser.errors, []);
+    } finally {
+      await browser.close();
     }
-    assert.deepEqual(browser.errors, []);
-  } finally {
-    await browser.close();
-  }
-});
+  });
+}
 
 // Lists the hook refuses, and the native player's option that refuses the same list for the same
 // reason (none: a limit of the hook's own).
