@@ -46,21 +46,26 @@ TEST(LibretroCore, PlaysEveryKindOfContentAsModeThirteenRunDoes) {
   const testing::CoreFrame want = native_tour_refresh(dir, kBandRefresh);
   std::vector<std::pair<std::string, std::string>> contents = {
       {"show folder", kTour + "/show.toml"}};
-  const std::vector<std::pair<std::string, std::vector<std::string>>> built = {
-      {"tour.show", {}},
-      {"tour-intro", {}},
-      {"tour.html", {}},
-      {"TOUR.EXE", {}},
-#ifdef MODE13_WINDOWS_PLAYER_BUILT
-      {"tour.exe", {"--target", "windows"}},
-#endif
+  // Each kind that the build made the player for (the sanitizer build makes no players for
+  // other machines).
+  struct Built {
+    std::string name, player;
+    std::vector<std::string> options;
   };
-  for (const auto& [name, options] : built) {
-    std::vector<std::string> args = {"build", kTour, "-o", dir / name};
-    args.insert(args.end(), options.begin(), options.end());
+  const Built built[] = {
+      {"tour.show", "", {}},
+      {"tour-intro", "intro", {}},
+      {"tour.html", "intro.html", {}},
+      {"TOUR.EXE", "intro-dos.exe", {}},
+      {"tour.exe", "intro-windows.exe", {"--target", "windows"}},
+  };
+  for (const Built& b : built) {
+    if (!b.player.empty() && !std::filesystem::exists(MODE13_BIN_DIR "/" + b.player)) continue;
+    std::vector<std::string> args = {"build", kTour, "-o", dir / b.name};
+    args.insert(args.end(), b.options.begin(), b.options.end());
     const auto made = testing::mode13(args);
-    ASSERT_EQ(made.status, 0) << name << ": " << made.err;
-    contents.emplace_back(name, dir / name);
+    ASSERT_EQ(made.status, 0) << b.name << ": " << made.err;
+    contents.emplace_back(b.name, dir / b.name);
   }
   for (const auto& [name, path] : contents) {
     SCOPED_TRACE(name);

@@ -36,7 +36,10 @@ F TestFrontend::entry(const char* name) const {
 
 TestFrontend::TestFrontend(const std::string& core) {
   if (active) ADD_FAILURE() << "one test frontend at a time";
-  handle_ = dlopen(core.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // The core stays mapped after dlclose: the C++ runtime inside it allocates a pool for
+  // exceptions when it is loaded and never frees it, which the leak checker would report once the
+  // core's memory is gone. Every test starts the core afresh through retro_init all the same.
+  handle_ = dlopen(core.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (!handle_) {
     ADD_FAILURE() << "dlopen " << core << ": " << dlerror();
     return;
