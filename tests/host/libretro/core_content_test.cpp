@@ -155,16 +155,6 @@ TEST(LibretroCore, TellsTheFrontendItsRateGeometryAndThatItKeepsNoSaveStates) {
   EXPECT_NE(info_file.find("supported_extensions = \"" + extensions + "\""), std::string::npos);
 }
 
-// Each word of `text` that follows `marker` up to `end`.
-std::set<std::string> between(const std::string& text, const std::string& marker, char end) {
-  std::set<std::string> found;
-  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
-    const auto start = at + marker.size();
-    found.insert(text.substr(start, text.find(end, start) - start));
-  }
-  return found;
-}
-
 TEST(LibretroCore, ExportsTheEntryPointsAloneAndCarriesItsCppRuntime) {
   const auto symbols =
       testing::run_tool({"nm", "--dynamic", "--defined-only", testing::kLibretroCore});
@@ -186,7 +176,7 @@ TEST(LibretroCore, ExportsTheEntryPointsAloneAndCarriesItsCppRuntime) {
 #ifdef __SANITIZE_ADDRESS__
   allowed.insert({"libasan.so.8", "libubsan.so.1"});
 #endif
-  const std::set<std::string> needed = between(dynamic.out, "Shared library: [", ']');
+  const std::set<std::string> needed = testing::words_after(dynamic.out, "Shared library: [", ']');
   EXPECT_TRUE(needed.contains("libc.so.6")) << dynamic.out;
   for (const std::string& library : needed)
     EXPECT_TRUE(allowed.contains(library)) << library << " is needed:\n" << dynamic.out;
