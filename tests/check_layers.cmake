@@ -46,6 +46,9 @@ layer(host/terminal      other  io content machine machine/pc show host/files ho
 layer(host/web           other  io content machine machine/pc show host/files host/session host/realtime)
 layer(host/windows       other  io content machine machine/pc show host/files host/session host/realtime)
 layer(host/window_or_terminal other io content machine machine/pc show host/session host/realtime host/desktop host/terminal)
+# The libretro core is a player's entry, like tools/windows-player: it reads its content as
+# `mode13 run` reads a SOURCE (tools/common), a show folder included.
+layer(host/libretro      other  io content machine machine/pc show host/files host/session host/realtime tools/common ${authoring})
 # authoring: one room a folder, by what the author hands it; every room reports through
 # diagnostics/, the settings name the tune's choices and the picture's options, the folder gathers
 # them all.

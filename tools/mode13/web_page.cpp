@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "content/page_image.hpp"
 #include "io/atomic_file.hpp"
 #include "io/whole_file.hpp"
 #include "tools/mode13/exit_status.hpp"
@@ -14,32 +15,6 @@ namespace mode13::tools {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::size_t kBase64LineLength = 120;
-
-// Base64 in lines of kBase64LineLength characters, each ending in a line break.
-std::string base64_lines(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve(bytes.size() / 3 * 4 * (kBase64LineLength + 1) / kBase64LineLength + 8);
-  std::size_t column = 0;
-  auto put = [&](char c) {
-    out.push_back(c);
-    if (++column == kBase64LineLength) out.push_back('\n'), column = 0;
-  };
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-    std::uint32_t v = std::uint32_t{bytes[i]} << 16;
-    if (n > 1) v |= std::uint32_t{bytes[i + 1]} << 8;
-    if (n > 2) v |= bytes[i + 2];
-    put(kBase64[v >> 18 & 63]);
-    put(kBase64[v >> 12 & 63]);
-    put(n > 1 ? kBase64[v >> 6 & 63] : '=');
-    put(n > 2 ? kBase64[v & 63] : '=');
-  }
-  if (column != 0) out.push_back('\n');
-  return out;
-}
 
 std::string html_escaped(std::string_view text) {
   std::string out;

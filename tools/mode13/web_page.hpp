@@ -10,13 +10,9 @@
 #include <string_view>
 
 #include "content/content_image.hpp"
+#include "content/page_image.hpp"
 
 namespace mode13::tools {
-
-// The page's show block: its opening tag and its end.
-inline constexpr std::string_view kShowBlockStart =
-    R"(<script type="application/octet-stream" id="mode13-show">)";
-inline constexpr std::string_view kShowBlockEnd = "</script>";
 
 // `page` with `image` in its show block and `title` (HTML-escaped) as its title. Throws
 // std::runtime_error when the page has no single show block and title.
