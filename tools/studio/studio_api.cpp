@@ -16,8 +16,15 @@ using mode13::studio::StudioShow;
 
 namespace {
 
+constexpr const char* kNoShow = "no show: mode13_studio_new gave none";
+
 std::string text_of(const char* text) {
   return text ? text : "";
+}
+
+const StudioShow& shown(const StudioShow* show) {
+  if (!show) throw std::invalid_argument(kNoShow);
+  return *show;
 }
 
 std::span<const std::uint8_t> bytes_of(const std::uint8_t* data, std::size_t size) {
@@ -63,6 +70,7 @@ EMSCRIPTEN_KEEPALIVE void mode13_studio_free(StudioShow* show) {
 
 EMSCRIPTEN_KEEPALIVE StudioResult* mode13_studio_set_name(StudioShow* show, const char* name) {
   return result_of([&] {
+    if (!show) throw std::invalid_argument(kNoShow);
     show->set_name(text_of(name));
     return mode13::studio::StudioResult{R"({"ok":true})", {}};
   });
@@ -72,6 +80,7 @@ EMSCRIPTEN_KEEPALIVE StudioResult* mode13_studio_set_file(StudioShow* show, cons
                                                           const std::uint8_t* data,
                                                           std::size_t size) {
   return result_of([&] {
+    if (!show) throw std::invalid_argument(kNoShow);
     const auto bytes = bytes_of(data, size);
     show->set_file(text_of(path), {bytes.begin(), bytes.end()});
     return mode13::studio::StudioResult{R"({"ok":true})", {}};
@@ -80,31 +89,31 @@ EMSCRIPTEN_KEEPALIVE StudioResult* mode13_studio_set_file(StudioShow* show, cons
 
 EMSCRIPTEN_KEEPALIVE int mode13_studio_remove_file(StudioShow* show, const char* path) {
   try {
-    return show->remove_file(text_of(path)) ? 1 : 0;
+    return show && show->remove_file(text_of(path)) ? 1 : 0;
   } catch (...) {
     return 0;
   }
 }
 
 EMSCRIPTEN_KEEPALIVE StudioResult* mode13_studio_check(const StudioShow* show) {
-  return result_of([&] { return mode13::studio::check_show(*show); });
+  return result_of([&] { return mode13::studio::check_show(shown(show)); });
 }
 
 EMSCRIPTEN_KEEPALIVE StudioResult* mode13_studio_build(const StudioShow* show, int kind,
                                                        const std::uint8_t* player,
                                                        std::size_t player_size, const char* title) {
   return result_of([&] {
-    return mode13::studio::build_show(*show, static_cast<mode13::studio::OutputKind>(kind),
+    return mode13::studio::build_show(shown(show), static_cast<mode13::studio::OutputKind>(kind),
                                       bytes_of(player, player_size), text_of(title));
   });
 }
 
 EMSCRIPTEN_KEEPALIVE StudioResult* mode13_studio_picture(const StudioShow* show) {
-  return result_of([&] { return mode13::studio::show_picture(*show); });
+  return result_of([&] { return mode13::studio::show_picture(shown(show)); });
 }
 
 EMSCRIPTEN_KEEPALIVE StudioResult* mode13_studio_midi(const StudioShow* show, const char* path) {
-  return result_of([&] { return mode13::studio::midi_tune(*show, text_of(path)); });
+  return result_of([&] { return mode13::studio::midi_tune(shown(show), text_of(path)); });
 }
 
 EMSCRIPTEN_KEEPALIVE StudioResult* mode13_unpack(const std::uint8_t* data, std::size_t size,
