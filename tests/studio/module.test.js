@@ -85,7 +85,17 @@ test('the module', async t => {
     const script = fs.readFileSync(path.join(broken, 'script.txt'), 'utf8');
     fs.writeFileSync(path.join(broken, 'script.txt'), 'Hello [Qz,3] there\n' + script);
     fs.appendFileSync(path.join(broken, 'show.toml'), '\n[bnad]\ny = 400\n');
-    for (const dir of [...dirs, broken]) {
+    // Damaged pictures: each decoder's way out of a file that ends too soon.
+    const damaged = [];
+    for (const name of ['photo.jpg', 'photo.gif', 'photo.png']) {
+      const dir = path.join(work, 'damaged-' + path.extname(name).slice(1));
+      fs.mkdirSync(dir);
+      const bytes = fs.readFileSync(path.join(work, name));
+      fs.writeFileSync(path.join(dir, name), bytes.subarray(0, bytes.length >> 1));
+      fs.writeFileSync(path.join(dir, 'show.toml'), `picture = "${name}"\n`);
+      damaged.push(dir);
+    }
+    for (const dir of [...dirs, broken, ...damaged]) {
       const cli = mode13Status('check', dir);
       const show = showOf(studio, dir, folderFiles(dir));
       const checked = show.check();
