@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "authoring/folder/show_folder.hpp"
+#include "authoring/outputs/show_in_file.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
-#include "content/page_image.hpp"
 #include "io/whole_file.hpp"
 
 namespace mode13::tools {
@@ -70,18 +70,7 @@ void load_show_source(const std::string& source, ShowContent& content,
   if (read) read->add(source, kShowFile);
   std::uint16_t version = 0;
   try {
-    if (has_image_magic(*bytes)) {
-      version = read_image(*bytes, content);
-    } else {
-      if (const auto offset = find_embedded_image(*bytes)) {
-        version = read_image(std::span(*bytes).subspan(*offset, kImageSize), content);
-      } else if (const auto block = page_block_bytes(*bytes); block && has_image_magic(*block)) {
-        // A web page built from a show: its show block holds the image.
-        version = read_image(*block, content);
-      } else {
-        throw ImageError("neither a content image nor a built intro");
-      }
-    }
+    version = authoring::read_show_in_file(*bytes, content);
   } catch (const ImageError& e) {
     throw SourceError(source + ": " + e.what());
   }

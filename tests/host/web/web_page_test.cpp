@@ -177,7 +177,7 @@ TEST(WebPage, APageIsASourceThatRunAndBuildRead) {
   testing::write_file(tool.dir / "old.html", kPlayerPage);
   const ProcessResult old = tool.mode13({"run", tool.dir / "old.html", "--headless"});
   EXPECT_NE(old.status, 0);
-  EXPECT_NE(old.err.find("neither a content image nor a built intro"), std::string::npos)
+  EXPECT_NE(old.err.find("a web page whose show block holds no content image"), std::string::npos)
       << old.err;
 }
 
