@@ -18,6 +18,13 @@ if(TARGET mode13_web_pages)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/intro.html DESTINATION ${MODE13_PLAYER_DATA_DIR})
 endif()
 
+# The libretro core and its .info file, where frontends look for cores of the user's own:
+# PREFIX/lib/libretro (Debian's RetroArch keeps its own in /usr/lib/x86_64-linux-gnu/libretro and
+# their .info files in /usr/share/libretro/info).
+install(TARGETS mode13_libretro LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/libretro)
+install(FILES ${MODE13_LIBRETRO_DIR}/mode13_libretro.info
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/libretro)
+
 # Mode13's licence and the notices of what its programs carry (mode13 --licences prints both).
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICES.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})

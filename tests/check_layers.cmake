@@ -20,7 +20,7 @@ macro(layer folder kind)
 endmacro()
 
 set(authoring authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script
-  authoring/settings authoring/folder)
+  authoring/settings authoring/folder authoring/outputs)
 
 #     folder             kind   may include
 layer(io                 other)
@@ -46,9 +46,12 @@ layer(host/terminal      other  io content machine machine/pc show host/files ho
 layer(host/web           other  io content machine machine/pc show host/files host/session host/realtime)
 layer(host/windows       other  io content machine machine/pc show host/files host/session host/realtime)
 layer(host/window_or_terminal other io content machine machine/pc show host/session host/realtime host/desktop host/terminal)
+# The libretro core is a player's entry, like tools/windows-player: it reads its content as
+# `mode13 run` reads a SOURCE (tools/common), a show folder included.
+layer(host/libretro      other  io content machine machine/pc show host/files host/session host/realtime tools/common ${authoring})
 # authoring: one room a folder, by what the author hands it; every room reports through
 # diagnostics/, the settings name the tune's choices and the picture's options, the folder gathers
-# them all.
+# them all; outputs/ puts a show into a copy of a player and takes it back out of one.
 layer(authoring/diagnostics other io content)
 layer(authoring/font     other  io content authoring/diagnostics)
 layer(authoring/picture  other  io content authoring/diagnostics)
@@ -56,11 +59,13 @@ layer(authoring/tune     other  io content machine music authoring/diagnostics)
 layer(authoring/script   other  io content machine music scroller effects script show authoring/diagnostics)
 layer(authoring/settings other  io content music scroller effects authoring/diagnostics authoring/tune authoring/picture)
 layer(authoring/folder   other  io content content/builtin machine music scroller effects script show authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script authoring/settings)
+layer(authoring/outputs  other  io content)
 layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime ${authoring})
 layer(tools/intro        other  io content machine show host/session host/window_or_terminal tools/common)
 layer(tools/dos-player   other  content machine machine/dos show)
 layer(tools/windows-player other content machine show host/session host/realtime host/windows tools/common)
 layer(tools/mode13       other  io content content/builtin machine machine/pc show host/files host/pictures host/session host/headless host/realtime host/desktop host/terminal host/window_or_terminal ${authoring} tools/common)
+layer(tools/studio       other  io content content/builtin ${authoring})
 layer(tools/fontconv     other  io content ${authoring})
 layer(tools/gen-picture  other  content content/artwork)
 layer(tools/gen-tour     other  io content content/artwork ${authoring})

@@ -35,6 +35,7 @@ struct FolderReader {
   ShowContent& content;
   Diagnostics& diagnostics;
   SettingsContext& context;
+  LoadReport* report;
 
   std::optional<std::vector<std::uint8_t>> read(const FileReference& file, std::string& shown) {
     shown = shown_name(folder.path(), file.name);
@@ -57,6 +58,7 @@ struct FolderReader {
       for (int i = c.range.first; i <= c.range.last; ++i) options.cycled.reset(i);
     auto picture = std::make_unique<ImportedPicture>();
     if (!import_picture(*bytes, shown, options, *picture, diagnostics)) return;
+    if (report) report->picture = picture->report, report->picture_options = options;
     content.picture = picture->picture;
     if (picture->report.way != PictureReport::Way::as_is)
       diagnostics.info({shown}, describe(picture->report));
@@ -200,7 +202,7 @@ bool load_show_folder(const FolderSource& folder, ShowContent& content, Diagnost
     file_order.push_back(shown_name(folder.path(), file->name));
   diagnostics.order_files(std::move(file_order));
 
-  FolderReader reader{folder, content, diagnostics, context, {}, {}};
+  FolderReader reader{folder, content, diagnostics, context, report, {}, {}};
   refs.picture_options.limits = options.picture_limits;
   if (refs.picture) reader.picture(*refs.picture, refs.picture_options);
   if (refs.script) reader.script(*refs.script);

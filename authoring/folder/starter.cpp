@@ -159,8 +159,7 @@ const char* file_extension(ImageFormat format) {
 
 }  // namespace
 
-std::string write_starter_show(const std::filesystem::path& dir, const StarterPicture* picture) {
-  NewFolder out(dir);
+StarterFolder starter_folder(const std::filesystem::path& name, const StarterPicture* picture) {
   auto content = std::make_unique<ShowContent>();
   read_image(builtin_image(), *content);
   starter_settings(*content);
@@ -168,7 +167,7 @@ std::string write_starter_show(const std::filesystem::path& dir, const StarterPi
   FolderNames names{"picture.png", "script.txt", "tune.mml", {}};
   // The text's rows take the ramp's colours from the top down.
   content->colour_map = ramp_colour_map(*content, {1, kStarterTextFirst});
-  MemoryFolder folder(out.final_path());
+  MemoryFolder folder(name);
   TomlExtras extras;
   std::string note;
   if (picture) {
@@ -205,9 +204,15 @@ std::string write_starter_show(const std::filesystem::path& dir, const StarterPi
   if (!load_show_folder(folder, *loaded, diagnostics) || !diagnostics.all().empty())
     throw std::logic_error("the starter folder does not load cleanly: " +
                            Diagnostics::one_line(diagnostics.all().front()));
-  folder.write_into(out.path(), out.final_path());
+  return {std::move(folder), std::move(note)};
+}
+
+std::string write_starter_show(const std::filesystem::path& dir, const StarterPicture* picture) {
+  NewFolder out(dir);
+  const StarterFolder starter = starter_folder(out.final_path(), picture);
+  starter.folder.write_into(out.path(), out.final_path());
   out.commit();
-  return note;
+  return starter.note;
 }
 
 }  // namespace mode13::authoring

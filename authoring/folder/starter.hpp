@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/folder/folder_source.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13::authoring {
@@ -43,6 +44,15 @@ class PictureRefused : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The starter folder's files, named `name` in messages, and with `picture` the note of what was
+// made of it (see write_starter_show). Throws PictureRefused.
+struct StarterFolder {
+  MemoryFolder folder;
+  std::string note;
+};
+StarterFolder starter_folder(const std::filesystem::path& name,
+                             const StarterPicture* picture = nullptr);
 
 // Writes the starter folder `dir`, which must not exist or be an empty folder. With `picture`,
 // the folder shows that picture instead of the drawn one (as picture.png, .jpg, .gif or .pcx,

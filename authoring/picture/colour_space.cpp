@@ -1,7 +1,8 @@
 #include "authoring/picture/colour_space.hpp"
 
 #include <algorithm>
-#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "io/palette_levels.hpp"
 
@@ -83,8 +84,12 @@ double cube_root(double x) {
   if (!(x > 0)) return 0;
   // A first guess from the exponent bits (within a few per cent), then Newton's steps, each of
   // which doubles the digits that are right.
-  const auto bits = std::bit_cast<std::uint64_t>(x);
-  double y = std::bit_cast<double>(bits / 3 + 0x2A9F7893782DA1CEull);
+  // (memcpy where std::bit_cast would do: emscripten's C++ library has no bit_cast.)
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits = bits / 3 + 0x2A9F7893782DA1CEull;
+  double y = 0;
+  std::memcpy(&y, &bits, sizeof y);
   for (int i = 0; i < 4; ++i) y = y - (y * y * y - x) / (3 * y * y);
   return y;
 }

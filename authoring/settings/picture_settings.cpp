@@ -7,32 +7,12 @@
 #include <array>
 
 #include "authoring/settings/near_names.hpp"
+#include "authoring/settings/setting_names.hpp"
 #include "authoring/settings/settings_sections.hpp"
 
 namespace mode13::authoring {
 
 namespace {
-
-constexpr std::array<NamedValue, 3> kFits = {{
-    {"cover", static_cast<std::uint8_t>(Fit::cover)},
-    {"contain", static_cast<std::uint8_t>(Fit::contain)},
-    {"stretch", static_cast<std::uint8_t>(Fit::stretch)},
-}};
-
-constexpr std::array<NamedValue, 6> kFocuses = {{
-    {"centre", static_cast<std::uint8_t>(Focus::centre)},
-    {"top", static_cast<std::uint8_t>(Focus::top)},
-    {"bottom", static_cast<std::uint8_t>(Focus::bottom)},
-    {"left", static_cast<std::uint8_t>(Focus::left)},
-    {"right", static_cast<std::uint8_t>(Focus::right)},
-    {"center", static_cast<std::uint8_t>(Focus::centre)},
-}};
-
-constexpr std::array<NamedValue, 3> kDithers = {{
-    {"none", static_cast<std::uint8_t>(DitherKind::none)},
-    {"ordered", static_cast<std::uint8_t>(DitherKind::ordered)},
-    {"diffusion", static_cast<std::uint8_t>(DitherKind::diffusion)},
-}};
 
 // One of `names` (the shown list leaves out the last `aliases`).
 std::optional<std::uint8_t> named(const toml::node& node, const std::string& setting,

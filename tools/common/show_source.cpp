@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "authoring/folder/show_folder.hpp"
+#include "authoring/outputs/show_in_file.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
 #include "io/whole_file.hpp"
@@ -69,13 +70,7 @@ void load_show_source(const std::string& source, ShowContent& content,
   if (read) read->add(source, kShowFile);
   std::uint16_t version = 0;
   try {
-    if (has_image_magic(*bytes)) {
-      version = read_image(*bytes, content);
-    } else {
-      const auto offset = find_embedded_image(*bytes);
-      if (!offset) throw ImageError("neither a content image nor a built intro");
-      version = read_image(std::span(*bytes).subspan(*offset, kImageSize), content);
-    }
+    version = authoring::read_show_in_file(*bytes, content);
   } catch (const ImageError& e) {
     throw SourceError(source + ": " + e.what());
   }

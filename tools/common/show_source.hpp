@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "authoring/outputs/show_in_file.hpp"
 #include "content/show_content.hpp"
 #include "tools/common/read_files.hpp"
 
@@ -29,9 +30,7 @@ inline constexpr std::uintmax_t kMaxSourceBytes = std::uintmax_t{64} << 20;
 
 // What is said of an image written before images carried a check value (format version 1),
 // which is read and played as it is.
-inline constexpr const char* kUncheckedImageNote =
-    "note: this show was written before shows carried a check value, so damage to it goes "
-    "unnoticed; 'mode13 build' writes it again with one";
+inline constexpr const char* kUncheckedImageNote = authoring::kUncheckedImageNote;
 
 // Loads a show's content from SOURCE: `builtin`, a .show content image, a built intro (the image
 // is found inside the program), or a show folder. A folder's warnings, and the note for an image

@@ -1,6 +1,7 @@
 // make install's layout: mode13 and intro in PREFIX/bin, the DOS, Windows and web players in
-// PREFIX/share/mode13, the manual page in PREFIX/share/man/man1, the licence and the notices in
-// PREFIX/share/doc/mode13, and the installed mode13 builds from them what the build folder's does.
+// PREFIX/share/mode13, the libretro core and its .info file in PREFIX/lib/libretro, the manual page
+// in PREFIX/share/man/man1, the licence and the notices in PREFIX/share/doc/mode13, and the
+// installed mode13 builds from them what the build folder's does.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,15 @@ TEST(Install, TheInstalledToolBuildsEveryKindOfOutputAsTheBuildFoldersDoes) {
     const std::string installed_file = prefix + "/share/doc/mode13/" + file;
     ASSERT_TRUE(fs::is_regular_file(installed_file)) << installed_file;
     EXPECT_TRUE(read_file(installed_file) == read_file(std::string(MODE13_SOURCE_DIR "/") + file))
+        << file;
+  }
+
+  // The libretro core and its .info file, where a frontend is pointed at cores of one's own.
+  for (const char* file : {"mode13_libretro.so", "mode13_libretro.info"}) {
+    const std::string installed_file = prefix + "/lib/libretro/" + file;
+    ASSERT_TRUE(fs::is_regular_file(installed_file)) << installed_file;
+    EXPECT_TRUE(read_file(installed_file) ==
+                read_file(std::string(MODE13_BUILD_DIR "/lib/") + file))
         << file;
   }
 
