@@ -4,14 +4,11 @@
 
 #include <string>
 
-#include "host/headless/frame_list.hpp"
+#include "host/files/frame_list.hpp"
 #include "host/session/session.hpp"
 #include "show/show.hpp"
 
 namespace mode13::host {
-
-// A headless run stops a show still going at 600 s of show time unless told otherwise.
-inline constexpr pc::Nanos kHeadlessTimeLimit = 600 * pc::kNanosPerSecond;
 
 // The files a headless run writes besides the trace.
 struct HeadlessOutputs {

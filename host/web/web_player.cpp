@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -165,27 +164,47 @@ EMSCRIPTEN_KEEPALIVE int mode13_key_down(unsigned modifiers) {
   return p.keys.key_down(p.key_code.data(), modifiers) ? 1 : 0;
 }
 
-// The test hook: plays the page's show headless from its start with a Space keystroke at the
-// start of each of the `key_count` retraces `key_frames`, and keeps the `frame_count` refreshes
-// `frames` as refresh_dumps gives them, for mode13_result (mode13_result_size bytes), which is
-// null when the page's image cannot be played.
-EMSCRIPTEN_KEEPALIVE void mode13_refresh_dumps(const std::uint32_t* frames, int frame_count,
-                                               const std::uint32_t* key_frames, int key_count) {
+// The test hook: plays the page's show headless from its start, a Space keystroke at the start of
+// each retrace of `key_frames`, and keeps the refreshes of `frames` as refresh_dumps gives them
+// (both lists as text, read as `mode13 run --headless` reads --dump-frames and --key-at-frame),
+// for mode13_result (mode13_result_size bytes), which is null when a list is refused or the
+// page's image cannot be played; mode13_error then says why.
+EMSCRIPTEN_KEEPALIVE void mode13_refresh_dumps(const char* frames, const char* key_frames) {
   WebPlayer& p = player();
   p.result.clear();
   p.result_ok = false;
   try {
+    const host::DumpRequest request = host::read_dump_request(frames, key_frames);
     const auto show = std::make_unique<Show>();
     read_image(p.image, show->content);
-    std::vector<pc::Nanos> key_times;
-    for (const std::uint32_t f : std::span(key_frames, static_cast<std::size_t>(key_count)))
-      key_times.push_back(pc::retrace_start_ns(f));
-    p.result = host::refresh_dumps(*show, std::span(frames, static_cast<std::size_t>(frame_count)),
-                                   key_times);
+    p.result = host::refresh_dumps(*show, request);
     p.result_ok = true;
   } catch (const std::exception& e) {
     p.error = e.what();
   }
+}
+
+// The show's samples from show time 0 as it made them (at most the first 5 s), for the test
+// hook: mode13_sound_samples_size of them; and how many it has made.
+EMSCRIPTEN_KEEPALIVE const std::int16_t* mode13_sound_samples() {
+  const WebPlayer& p = player();
+  return p.playing ? p.playing->audio.first_samples().data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t mode13_sound_samples_size() {
+  const WebPlayer& p = player();
+  return p.playing ? p.playing->audio.first_samples().size() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE double mode13_sound_made() {
+  const WebPlayer& p = player();
+  return p.playing ? static_cast<double>(p.playing->audio.made()) : 0;
+}
+
+// How many of those never went to the page's audio graph.
+EMSCRIPTEN_KEEPALIVE double mode13_sound_dropped() {
+  const WebPlayer& p = player();
+  return p.playing ? static_cast<double>(p.playing->audio.dropped()) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* mode13_result() {

@@ -19,8 +19,7 @@ std::unique_ptr<WaveOut> WaveOut::open(const std::function<void(const std::strin
     return nullptr;
   }
   std::unique_ptr<WaveOut> out(new WaveOut(device));
-  const std::vector<std::int16_t> lead(static_cast<std::size_t>(out->keeper_.first_lead()), 0);
-  out->put(lead);
+  out->keeper_.lead([&out](std::span<const std::int16_t> piece) { out->put(piece); });
   return out;
 }
 
@@ -89,22 +88,7 @@ void WaveOut::hand_over() {
 }
 
 void WaveOut::queue(std::span<const std::int16_t> samples) {
-  const LeadKeeper::Step step = keeper_.next(queued(), samples.size());
-  if (step.silence > 0) {
-    const std::vector<std::int16_t> silence(static_cast<std::size_t>(step.silence), 0);
-    put(silence);
-  }
-  samples = samples.subspan(std::min(step.drop, samples.size()));
-  const std::size_t middle = samples.size() / 2;
-  if (step.slip > 0 && !samples.empty()) {  // one sample left out
-    put(samples.first(middle));
-    put(samples.subspan(middle + 1));
-  } else if (step.slip < 0 && !samples.empty()) {  // one sample twice
-    put(samples.first(middle + 1));
-    put(samples.subspan(middle));
-  } else {
-    put(samples);
-  }
+  keeper_.keep(queued(), samples, [this](std::span<const std::int16_t> piece) { put(piece); });
 }
 
 }  // namespace mode13::host

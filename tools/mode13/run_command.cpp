@@ -142,14 +142,9 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
     auto list = host::FrameList::parse(run.dump_list, error);
     if (!list) throw UsageError("--dump-frames " + run.dump_list + ": " + error);
     if (!any_dir) throw UsageError("--dump-frames needs --dump-dir or --png-dir");
-    // Frames after the stop time would all repeat its screen; a list that asks for them is a
-    // mistake, and one that reaches far would fill the disk.
     const pc::Nanos stop = run.session.stop_after.value_or(host::kHeadlessTimeLimit);
-    const std::uint64_t last = pc::last_retrace_by(stop);
-    if (list->last() > last)
-      throw UsageError("--dump-frames " + run.dump_list + ": frame " +
-                       std::to_string(list->last()) + " comes after the stop time at " +
-                       seconds_text(stop) + " s, whose last frame is " + std::to_string(last) +
+    if (const std::string past = list->past(stop, seconds_text(stop)); !past.empty())
+      throw UsageError("--dump-frames " + run.dump_list + ": " + past +
                        "; --stop-after-seconds sets a later one");
     run.outputs.dump_frames = std::move(*list);
   } else if (any_dir) {

@@ -1,19 +1,17 @@
-#include "host/headless/frame_list.hpp"
+#include "host/files/frame_list.hpp"
 
 #include <algorithm>
 #include <charconv>
 
 namespace mode13::host {
 
-namespace {
-
-bool parse_frame(std::string_view s, std::uint64_t& out) {
-  if (s.empty() || s.size() > 12) return false;
-  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size() && out >= 1;
+std::optional<std::uint64_t> FrameList::parse_frame(std::string_view s) {
+  std::uint64_t frame = 0;
+  if (s.empty() || s.size() > 12) return std::nullopt;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), frame);
+  if (ec != std::errc() || end != s.data() + s.size() || frame < 1) return std::nullopt;
+  return frame;
 }
-
-}  // namespace
 
 std::optional<FrameList> FrameList::parse(std::string_view text, std::string& error) {
   FrameList list;
@@ -23,11 +21,10 @@ std::optional<FrameList> FrameList::parse(std::string_view text, std::string& er
     const std::string_view item =
         text.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
     const std::size_t dash = item.find('-');
-    Range r{};
-    const bool ok = dash == std::string_view::npos
-                        ? parse_frame(item, r.first) && (r.last = r.first, true)
-                        : parse_frame(item.substr(0, dash), r.first) &&
-                              parse_frame(item.substr(dash + 1), r.last);
+    const auto first = parse_frame(item.substr(0, dash));
+    const auto last = dash == std::string_view::npos ? first : parse_frame(item.substr(dash + 1));
+    const bool ok = first && last;
+    const Range r{ok ? *first : 0, ok ? *last : 0};
     if (!ok || r.last < r.first) {
       const std::string_view why =
           ok ? "' ends before it starts" : "' is not a frame number (1 or more) or a range A-B";
@@ -61,6 +58,19 @@ bool FrameList::contains(std::uint64_t frame) const {
 
 std::uint64_t FrameList::last() const {
   return ranges_.empty() ? 0 : ranges_.back().last;
+}
+
+std::string FrameList::past(pc::Nanos stop, std::string_view stop_text) const {
+  const std::uint64_t by = pc::last_retrace_by(stop);
+  if (last() <= by) return {};
+  return "frame " + std::to_string(last()) + " comes after the stop time at " +
+         std::string(stop_text) + " s, whose last frame is " + std::to_string(by);
+}
+
+std::uint64_t FrameList::count() const {
+  std::uint64_t n = 0;
+  for (const Range& r : ranges_) n += r.last - r.first + 1;
+  return n;
 }
 
 }  // namespace mode13::host
