@@ -19,8 +19,8 @@ macro(layer folder kind)
   set(may_${id} ${ARGN})
 endmacro()
 
-set(authoring authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script
-  authoring/settings authoring/folder)
+set(authoring authoring/toml authoring/diagnostics authoring/font authoring/picture authoring/tune
+  authoring/script authoring/settings authoring/folder)
 
 #     folder             kind   may include
 layer(io                 other)
@@ -46,14 +46,16 @@ layer(host/web           other  io content machine machine/pc show host/output h
 layer(host/capture       other  io content machine machine/pc show host/output host/session host/realtime host/native)
 layer(host/viewer        other  io content machine machine/pc show host/session host/realtime host/desktop host/terminal)
 # authoring: one room a folder, by what the author hands it; every room reports through
-# diagnostics/, the settings name the tune's choices, the folder gathers them all.
+# diagnostics/, the settings name the tune's choices, the folder gathers them all. The TOML reader
+# that the settings read show.toml with knows nothing of shows: it serves any settings file.
+layer(authoring/toml     other  content)
 layer(authoring/diagnostics other io content)
 layer(authoring/font     other  io content authoring/diagnostics)
 layer(authoring/picture  other  io content authoring/diagnostics)
 layer(authoring/tune     other  io content music authoring/diagnostics)
 layer(authoring/script   other  io content machine music scroller effects script show authoring/diagnostics)
-layer(authoring/settings other  io content music scroller effects authoring/diagnostics authoring/tune)
-layer(authoring/folder   other  io content content/builtin machine music scroller effects script show authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script authoring/settings)
+layer(authoring/settings other  io content music scroller effects authoring/toml authoring/diagnostics authoring/tune)
+layer(authoring/folder   other  io content content/builtin machine music scroller effects script show authoring/toml authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script authoring/settings)
 layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime ${authoring})
 layer(tools/intro        other  io content machine show host/session host/viewer)
 layer(tools/dos-player   other  content machine machine/dos show)

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "authoring/settings/toml_errors.hpp"
+#include "authoring/settings/toml_text.hpp"
 
 namespace mode13::authoring {
 namespace {
@@ -264,32 +264,6 @@ TEST(TomlErrors, EverySlipInAShowTomlGetsOurWords) {
       EXPECT_EQ(shown.find(theirs), std::string::npos) << text << "\n" << shown;
   }
   EXPECT_GT(errors, 2000);  // most slips break the text
-}
-
-// A description that none of our words fit still gives a message of ours, naming what the
-// reader was reading.
-TEST(TomlErrors, AnUnknownDescriptionGivesOurOwnMessage) {
-  const std::string text = "a = 1\n";
-  struct Described {
-    const char* description;
-    int column;
-    const char* message;
-  };
-  const Described cases[] = {
-      {"Error while parsing key-value pair: something new", 5, "this setting is not valid TOML"},
-      {"Error while parsing array: something new", 5, "this list is not valid TOML"},
-      {"Error while parsing frobnicator: something new", 5, "this frobnicator is not valid TOML"},
-      {"something new", 5, "this file is not valid TOML"},
-      {"Error while parsing inline table: encountered end-of-file", 6,
-       "the inline table has no closing \"}\" on its line"},
-  };
-  for (const Described& c : cases) {
-    const TomlProblem p = describe_toml_error(c.description, {1, c.column}, text);
-    EXPECT_EQ(p.message, c.message) << c.description;
-    EXPECT_EQ(p.at.line, 1);
-    EXPECT_EQ(p.at.column, c.column);
-    EXPECT_EQ(p.note.find("something new"), std::string::npos) << p.note;
-  }
 }
 
 }  // namespace
