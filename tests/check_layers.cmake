@@ -65,7 +65,7 @@ layer(tools/gen-picture  other  content content/artwork)
 layer(tools/gen-tour     other  io content content/artwork ${authoring})
 layer(tools/gen-midi-tune other  io content ${authoring})
 layer(fuzz               other  io content content/builtin machine machine/pc music scroller effects script show ${authoring})
-layer(bench              other  io content content/builtin machine machine/pc music scroller effects script show host/headless tools/common tools/dos-player tests)
+layer(bench              other  io content content/builtin machine machine/pc music scroller effects script show host/headless tools/common tools/dos-player authoring/toml tests)
 layer(tests              other  ALL)
 
 set(show_forbidden

@@ -1,19 +1,25 @@
 #include "authoring/toml/builder.hpp"
 
+#include <algorithm>
+
 namespace mode13::toml {
 
 using detail::kNoNode;
 using detail::Node;
 using detail::Origin;
 
+void Builder::size_index_for(std::string_view text) {
+  const auto entries = static_cast<std::size_t>(std::count(text.begin(), text.end(), '='));
+  document_.size_index_for(std::min(entries, text.size() / 8));
+}
+
 std::uint32_t Builder::add(std::uint32_t parent, Position at) {
   auto& nodes = document_.nodes_;
-  const auto n = static_cast<std::uint32_t>(nodes.size());
   Node node;
   node.parent = parent;
   node.line = node.key_line = static_cast<std::uint32_t>(at.line);
   node.column = node.key_column = static_cast<std::uint32_t>(at.column);
-  nodes.push_back(node);
+  const std::uint32_t n = nodes.push_back(node);
   Node& p = nodes[parent];
   if (p.payload.children.last == kNoNode)
     p.payload.children.first = n;
@@ -35,7 +41,9 @@ std::uint32_t Builder::add_entry(std::uint32_t table, std::string_view key, Posi
   node.key_offset = static_cast<std::uint32_t>(document_.characters_.size());
   node.key_size = static_cast<std::uint32_t>(key.size());
   document_.characters_.append(key);
-  document_.index(n);
+  const bool searched = searched_table_ == table && searched_key_ == key;
+  document_.index(n, searched ? std::optional(searched_slot_) : std::nullopt);
+  searched_table_ = kNoNode;
   return n;
 }
 

@@ -14,11 +14,17 @@ class Builder {
  public:
   explicit Builder(Document& document) : document_(document) {}
 
-  // A reference that holds until the next add().
   detail::Node& node(std::uint32_t n) { return document_.nodes_[n]; }
-  std::uint32_t find(std::uint32_t table, std::string_view key) const {
-    return document_.find(table, key);
+  // The value under `key` in `table`, or kNoNode; an add_entry() of that key right after it
+  // takes the place the search found for it.
+  std::uint32_t find(std::uint32_t table, std::string_view key) {
+    searched_table_ = table;
+    searched_key_.assign(key);
+    return document_.find(table, key, &searched_slot_);
   }
+  // Room in the index for the keys that `text` can hold: at most one for each "=", and no more
+  // than one for every eight bytes (a denser text grows the index as it is read).
+  void size_index_for(std::string_view text);
   std::string_view key(std::uint32_t n) const { return document_.key_of(document_.nodes_[n]); }
   Value value(std::uint32_t n) const { return {&document_, n}; }
 
@@ -37,6 +43,9 @@ class Builder {
   std::uint32_t add(std::uint32_t parent, Position at);
 
   Document& document_;
+  std::uint32_t searched_table_ = detail::kNoNode;
+  std::string searched_key_;
+  std::size_t searched_slot_ = 0;
 };
 
 }  // namespace mode13::toml

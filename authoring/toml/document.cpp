@@ -8,11 +8,15 @@ using detail::kNoNode;
 using detail::Node;
 using detail::Origin;
 
-// FNV-1a over the key, started from the parent's index.
+// FNV-1a over the key, started from the parent's index, then mixed so that the low bits, which
+// pick the slot, depend on every bit.
 std::size_t hash_of(std::uint32_t parent, std::string_view key) {
-  std::uint64_t h = 0xCBF29CE484222325ull ^ (parent * 0x9E3779B97F4A7C15ull);
+  std::uint64_t h = 0xCBF29CE484222325ull ^ parent;
   for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
-  return static_cast<std::size_t>(h ^ (h >> 29));
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
 }
 
 }  // namespace
@@ -24,34 +28,47 @@ Document::Document() {
   nodes_.push_back(root);
 }
 
-std::size_t Document::memory_bytes() const {
-  return nodes_.capacity() * sizeof(Node) + characters_.capacity() +
-         dates_.capacity() * sizeof(DateTime) + slots_.capacity() * sizeof(std::uint32_t);
-}
-
-std::uint32_t Document::find(std::uint32_t table, std::string_view key) const {
+std::uint32_t Document::find(std::uint32_t table, std::string_view key, std::size_t* slot) const {
   if (slots_.empty()) return kNoNode;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash_of(table, key) & mask;; at = (at + 1) & mask) {
     const std::uint32_t n = slots_[at];
+    if (slot) *slot = at;
     if (n == kNoNode) return kNoNode;
     if (nodes_[n].parent == table && key_of(nodes_[n]) == key) return n;
   }
 }
 
-void Document::index(std::uint32_t node) {
-  // At most half full, so that a search meets an empty slot soon.
-  if (2 * (indexed_ + 1) > slots_.size()) {
-    std::vector<std::uint32_t> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, kNoNode);
-    indexed_ = 0;
-    for (const std::uint32_t n : old)
-      if (n != kNoNode) index(n);
-  }
+void Document::size_index_for(std::size_t keys) {
+  std::size_t slots = 16;
+  while (slots < 2 * keys) slots *= 2;
+  if (slots > slots_.size()) rehash(slots);
+}
+
+void Document::rehash(std::size_t slots) {
+  std::vector<std::uint32_t> old = std::move(slots_);
+  slots_.assign(slots, kNoNode);
+  for (const std::uint32_t n : old)
+    if (n != kNoNode) insert(n);
+}
+
+void Document::insert(std::uint32_t node) {
   const std::size_t mask = slots_.size() - 1;
   std::size_t at = hash_of(nodes_[node].parent, key_of(nodes_[node])) & mask;
   while (slots_[at] != kNoNode) at = (at + 1) & mask;
   slots_[at] = node;
+}
+
+void Document::index(std::uint32_t node, std::optional<std::size_t> slot) {
+  // At most half full, so that a search meets an empty slot soon.
+  if (2 * (indexed_ + 1) > slots_.size()) {
+    rehash(slots_.empty() ? 16 : slots_.size() * 2);
+    slot.reset();
+  }
+  if (slot && *slot < slots_.size() && slots_[*slot] == kNoNode)
+    slots_[*slot] = node;
+  else
+    insert(node);
   ++indexed_;
 }
 

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,6 +85,26 @@ struct Node {
       std::uint32_t first, last;
     } children;
   } payload{.children = {kNoNode, kNoNode}};
+};
+
+// The nodes, in blocks of a fixed size: the store grows without moving (or holding twice) what it
+// holds, and a reference to a node stays good.
+class NodeStore {
+ public:
+  static constexpr std::size_t kBlock = 512;
+
+  Node& operator[](std::uint32_t n) { return blocks_[n / kBlock][n % kBlock]; }
+  const Node& operator[](std::uint32_t n) const { return blocks_[n / kBlock][n % kBlock]; }
+  std::uint32_t size() const { return size_; }
+  std::uint32_t push_back(const Node& node) {
+    if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<Node[]>(kBlock));
+    (*this)[size_] = node;
+    return size_++;
+  }
+
+ private:
+  std::vector<std::unique_ptr<Node[]>> blocks_;
+  std::uint32_t size_ = 0;
 };
 
 }  // namespace detail
@@ -166,22 +187,25 @@ class Document {
   // The top-level table.
   Value root() const { return {this, 0}; }
 
-  // The bytes the document holds, for measuring.
-  std::size_t memory_bytes() const;
-
  private:
   friend class Value;
   friend class Builder;
 
   // The value a table holds under a key: an open-addressed table of node indices, by the hash of
   // the parent's index and the key.
-  std::uint32_t find(std::uint32_t table, std::string_view key) const;
-  void index(std::uint32_t node);
+  // `slot`, when given, is where the search ended: at the value found, or at the empty slot where
+  // a value under `key` would go, which index() may take while nothing else is entered.
+  std::uint32_t find(std::uint32_t table, std::string_view key, std::size_t* slot = nullptr) const;
+  void index(std::uint32_t node, std::optional<std::size_t> slot = {});
+  // Room for `keys` keys without growing.
+  void size_index_for(std::size_t keys);
+  void rehash(std::size_t slots);
+  void insert(std::uint32_t node);
   std::string_view key_of(const detail::Node& n) const {
     return std::string_view(characters_).substr(n.key_offset, n.key_size);
   }
 
-  std::vector<detail::Node> nodes_;
+  detail::NodeStore nodes_;
   std::string characters_;  // every key and string, one after another
   std::vector<DateTime> dates_;
   std::vector<std::uint32_t> slots_;

@@ -42,6 +42,7 @@ bool begins_value(char c) {
 }  // namespace
 
 bool Reader::run() {
+  b_.size_index_for(c_.text());
   c_.skip_byte_order_mark();
   while (true) {
     c_.skip_blanks();
@@ -180,7 +181,7 @@ bool Reader::open(std::uint32_t target, Next& next, std::uint32_t& item) {
   n.type = table ? Type::table : Type::array;
   n.origin = table ? Origin::inline_table : Origin::array;
   n.payload.children = {kNoNode, kNoNode};
-  open_.push_back({target, table, at});
+  open_.push_back(target);
   c_.advance();
   if (!table) return list_item(next, item);
   c_.skip_blanks();
@@ -195,20 +196,21 @@ bool Reader::open(std::uint32_t target, Next& next, std::uint32_t& item) {
 // After a list's "[" or a comma: its next item, or its end.
 bool Reader::list_item(Next& next, std::uint32_t& item) {
   if (!skip_in_list()) return false;
-  const Open& list = open_.back();
+  const std::uint32_t list = open_.back();
   const char ch = c_.peek();
   if (ch == ']') {
     close(next);
     return true;
   }
   if (c_.at_end())
-    return c_.fail(list.at, "the list has no closing \"]\"", "it runs to the end of the file");
+    return c_.fail(b_.value(list).position(), "the list has no closing \"]\"",
+                   "it runs to the end of the file");
   if (ch == ',')
     return c_.fail(c_.position(), "a comma with no item before it", std::string(kListForm));
   if (!begins_value(ch))
     return c_.unexpected("expected a value or \"]\" in the list, not ", "",
                          ch == '}' ? std::string(kListForm) : std::string(kValueForms));
-  item = b_.add_item(list.node, c_.position());
+  item = b_.add_item(list, c_.position());
   next = Next::value;
   return true;
 }
@@ -223,13 +225,13 @@ bool Reader::inline_entry(std::uint32_t& item) {
     return c_.fail(c_.position(), "a comma with no setting before it", std::string(kInlineForm));
   if (!begins_key(ch))
     return c_.unexpected("expected a setting or \"}\", not ", "", std::string(kInlineForm));
-  return entry(open_.back().node, true, item);
+  return entry(open_.back(), true, item);
 }
 
 // After a value in a list or inline table: a comma and the next one, or the closing bracket.
 bool Reader::after_item(Next& next, std::uint32_t& item) {
-  const Open& open = open_.back();
-  if (!open.table) {
+  const std::uint32_t open = open_.back();
+  if (b_.node(open).type == Type::array) {
     if (!skip_in_list()) return false;
     if (c_.peek() == ',') {
       c_.advance();
@@ -240,7 +242,8 @@ bool Reader::after_item(Next& next, std::uint32_t& item) {
       return true;
     }
     if (c_.at_end())
-      return c_.fail(open.at, "the list has no closing \"]\"", "it runs to the end of the file");
+      return c_.fail(b_.value(open).position(), "the list has no closing \"]\"",
+                     "it runs to the end of the file");
     return c_.unexpected("expected \",\" or \"]\" in the list, not ", "", std::string(kListForm));
   }
   c_.skip_blanks();
@@ -266,7 +269,7 @@ bool Reader::after_item(Next& next, std::uint32_t& item) {
 
 void Reader::close(Next& next) {
   c_.advance();
-  b_.node(open_.back().node).complete = true;
+  b_.node(open_.back()).complete = true;
   open_.pop_back();
   next = Next::after_value;
 }

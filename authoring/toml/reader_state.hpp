@@ -26,12 +26,6 @@ class Reader {
     Position at;
     Position dot;
   };
-  // A list or inline table whose closing bracket is still to come.
-  struct Open {
-    std::uint32_t node;
-    bool table;
-    Position at;
-  };
   enum class Next { value, after_value };
 
   // reader.cpp
@@ -67,9 +61,9 @@ class Reader {
   const ReadOptions& options_;
   std::vector<Part> parts_;
   std::size_t part_count_ = 0;
-  std::vector<Open> open_;
-  std::uint32_t current_ = 0;  // the table that the lines after the last header fill
-  std::string current_path_;   // its name
+  std::vector<std::uint32_t> open_;  // the lists and inline tables whose end is still to come
+  std::uint32_t current_ = 0;        // the table that the lines after the last header fill
+  std::string current_path_;         // its name
 };
 
 }  // namespace mode13::toml
