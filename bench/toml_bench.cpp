@@ -64,35 +64,36 @@ using namespace mode13;
 std::string megabyte_of_settings() {
   std::string text;
   for (int t = 0; t < 1000; ++t) {
-    text += "[table_" + std::to_string(t) + "]\n";
+    text.append("[table_").append(std::to_string(t)).append("]\n");
     for (int k = 0; k < 100; ++k) {
-      const std::string key = "s" + std::to_string(k);
+      text.append("s").append(std::to_string(k)).append(" = ");
       switch (k % 4) {
         case 0:
-          text += key + " = " + std::to_string(t * 7 + k) + "\n";
+          text.append(std::to_string(t * 7 + k));
           break;
         case 1:
-          text += key + " = \"t" + std::to_string(k) + "\"\n";
+          text.append("\"t").append(std::to_string(k)).append("\"");
           break;
         case 2:
-          text += key + " = true\n";
+          text.append("true");
           break;
         default:
-          text += key + " = [1, 2]\n";
+          text.append("[1, 2]");
       }
+      text.append("\n");
     }
   }
   return text;
 }
 
 std::string nested_lists(int depth) {
-  return "a = " + std::string(depth, '[') + "1" + std::string(depth, ']') + "\n";
+  return std::string("a = ").append(depth, '[').append("1").append(depth, ']').append("\n");
 }
 
 std::string nested_tables(int depth) {
   std::string text = "a = ";
   for (int k = 0; k < depth; ++k) text += "{ b = ";
-  return text + "1" + std::string(depth, '}') + "\n";
+  return text.append("1").append(depth, '}').append("\n");
 }
 
 void read_text(benchmark::State& state, const std::string& text, int most_nesting, bool refused) {

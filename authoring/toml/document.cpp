@@ -73,7 +73,9 @@ void Document::index(std::uint32_t node, std::optional<std::size_t> slot) {
 }
 
 const Node& Value::node() const {
-  return document_->nodes_[index_];
+  // No value reads as an empty table at no place, so that asking it anything is safe.
+  static const Node kNothing;
+  return document_ ? document_->nodes_[index_] : kNothing;
 }
 
 Position Value::position() const {
@@ -82,7 +84,7 @@ Position Value::position() const {
 }
 
 std::string_view Value::key() const {
-  return document_->key_of(node());
+  return document_ ? document_->key_of(node()) : std::string_view();
 }
 
 Position Value::key_position() const {

@@ -91,7 +91,7 @@ struct Node {
 // holds, and a reference to a node stays good.
 class NodeStore {
  public:
-  static constexpr std::size_t kBlock = 512;
+  static constexpr std::size_t kBlock = 128;
 
   Node& operator[](std::uint32_t n) { return blocks_[n / kBlock][n % kBlock]; }
   const Node& operator[](std::uint32_t n) const { return blocks_[n / kBlock][n % kBlock]; }
@@ -115,6 +115,7 @@ class Value {
  public:
   class Iterator;
 
+  // No value: false, and it holds nothing, is nothing and stands nowhere (line 0).
   Value() = default;
   explicit operator bool() const { return document_ != nullptr; }
 
