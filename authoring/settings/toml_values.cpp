@@ -172,12 +172,12 @@ void SettingsContext::known(std::string path, std::string key, bool section) {
   known_.push_back({std::move(path), std::move(key), section});
 }
 
-void SettingsContext::unknown(std::string path, const toml::Value& value,
+void SettingsContext::unknown(std::string path, std::vector<toml::Value> unknown,
                               std::vector<std::string> candidates,
                               std::vector<std::string> sections) {
-  const bool section = value.is_table() && !value.is_inline();
-  unknown_.push_back({place_of_key(value), std::move(path), std::string(value.key()), section,
-                      std::move(candidates), std::move(sections)});
+  if (unknown.empty()) return;
+  unknown_.push_back(
+      {std::move(path), std::move(unknown), std::move(candidates), std::move(sections)});
 }
 
 std::string SettingsContext::shown(std::string_view path, std::string_view key, bool section) {
@@ -187,19 +187,19 @@ std::string SettingsContext::shown(std::string_view path, std::string_view key, 
 
 // Where a setting that its own table does not know belongs, when another table knows it or a name
 // close to it: "did you mean closing_message? It is a top-level setting, ...".
-std::string SettingsContext::elsewhere(const Unknown& u) const {
+std::string SettingsContext::elsewhere(std::string_view path, std::string_view key) const {
   const Known* exact = nullptr;
   std::vector<std::string_view> names;
   for (const Known& k : known_) {
-    if (k.path == u.path || k.section) continue;
-    if (k.key == u.key && !exact) exact = &k;
+    if (k.path == path || k.section) continue;
+    if (k.key == key && !exact) exact = &k;
     names.push_back(k.key);
   }
   const Known* found = exact;
   if (!found) {
-    const std::vector<std::string_view> near = near_names(u.key, names);
+    const std::vector<std::string_view> near = near_names(key, names);
     for (const Known& k : known_)
-      if (!near.empty() && !found && !k.section && k.path != u.path && k.key == near[0]) found = &k;
+      if (!near.empty() && !found && !k.section && k.path != path && k.key == near[0]) found = &k;
   }
   if (!found) return {};
   const bool section = std::any_of(known_.begin(), known_.end(), [&](const Known& k) {
@@ -214,22 +214,29 @@ std::string SettingsContext::elsewhere(const Unknown& u) const {
   return "did you mean " + found->key + "? It is " + where;
 }
 
+std::string SettingsContext::note_for(const Unknown& table, std::string_view key,
+                                      bool section) const {
+  std::vector<std::string_view> candidates(table.candidates.begin(), table.candidates.end());
+  std::string note;
+  for (const std::string_view near : near_names(key, candidates))
+    note += (note.empty() ? "did you mean " : " or ") +
+            shown(table.path, near, contains(table.sections, near));
+  if (!note.empty()) return note + "?";
+  if (!section) note = elsewhere(table.path, key);
+  return note.empty() ? "README.md lists the settings of show.toml" : note;
+}
+
 void SettingsContext::report_unknown_settings() {
-  for (const Unknown& u : unknown_) {
-    std::vector<std::string_view> candidates(u.candidates.begin(), u.candidates.end());
-    std::string note;
-    for (const std::string_view near : near_names(u.key, candidates))
-      note += (note.empty() ? "did you mean " : " or ") +
-              shown(u.path, near, contains(u.sections, near));
-    if (!note.empty())
-      note += "?";
-    else if (!u.section)
-      note = elsewhere(u);
-    if (note.empty()) note = "README.md lists the settings of show.toml";
-    diagnostics().error(u.place,
-                        std::string(u.section ? "unknown section " : "unknown setting ") +
-                            shown(u.path, u.key, u.section),
-                        note);
+  for (const Unknown& table : unknown_) {
+    for (const toml::Value& value : table.values) {
+      const bool section = value.is_table() && !value.is_inline();
+      std::string message = std::string(section ? "unknown section " : "unknown setting ") +
+                            shown(table.path, value.key(), section);
+      // Beyond the errors that are listed each still counts, but its note would not be read.
+      diagnostics().error(
+          place_of_key(value), std::move(message),
+          diagnostics().file_full(file_) ? std::string() : note_for(table, value.key(), section));
+    }
   }
   unknown_.clear();
 }
@@ -273,8 +280,10 @@ std::string TableReader::name(std::string_view key) const {
 }
 
 void TableReader::report_unknown() const {
+  std::vector<toml::Value> unknown;
   for (const toml::Value entry : table_)
-    if (!contains(known_, entry.key())) context_.unknown(path_, entry, known_, sections_);
+    if (!contains(known_, entry.key())) unknown.push_back(entry);
+  context_.unknown(path_, std::move(unknown), known_, sections_);
 }
 
 }  // namespace mode13::authoring

@@ -56,10 +56,11 @@ class SettingsContext : public RangeChecks {
   // single characters; empty when the string spans lines.
   std::vector<int> string_columns(const toml::Value& value) const;
 
-  // What a TableReader asked for and what its table held besides (see TableReader).
+  // What a TableReader asked for, and what its table held besides (see TableReader): the values
+  // `unknown` of the table `path`, whose own names are `candidates`, `sections` of them sections.
   void known(std::string path, std::string key, bool section);
-  void unknown(std::string path, const toml::Value& value, std::vector<std::string> candidates,
-               std::vector<std::string> sections);
+  void unknown(std::string path, std::vector<toml::Value> unknown,
+               std::vector<std::string> candidates, std::vector<std::string> sections);
   // An error for every unknown key, with the names close to it: in its own table, or else in
   // another, which the note names ("closing_message is a top-level setting, ...").
   void report_unknown_settings();
@@ -71,21 +72,21 @@ class SettingsContext : public RangeChecks {
     bool section;
   };
   struct Unknown {
-    Place place;
     std::string path;
-    std::string key;
-    bool section;  // the unknown key holds a table of its own: [section]
+    std::vector<toml::Value> values;
     std::vector<std::string> candidates;
     std::vector<std::string> sections;
   };
   // "[band]", "band.y": a key as an author writes it.
   static std::string shown(std::string_view path, std::string_view key, bool section);
-  std::string elsewhere(const Unknown& u) const;
+  // The note for the unknown key `key` of the table `path`.
+  std::string note_for(const Unknown& table, std::string_view key, bool section) const;
+  std::string elsewhere(std::string_view path, std::string_view key) const;
 
   std::string file_;
   std::string_view text_;
   std::vector<Known> known_;
-  std::vector<Unknown> unknown_;
+  std::vector<Unknown> unknown_;  // a table's unknown keys
 };
 
 // One table of show.toml: hands out the settings it knows by name, then reports every other key

@@ -54,11 +54,14 @@ std::uint32_t Reader::place_key(std::uint32_t table, bool in_inline, Position ke
       continue;
     }
     const Node& n = b_.node(child);
-    const std::string name = name_of(k, in_inline);
-    const std::string line = std::to_string(n.key_line);
     if (n.type == Type::table && n.origin == Origin::dotted) {
       table = child;
-    } else if (n.type == Type::table && n.origin == Origin::inline_table) {
+      continue;
+    }
+    // The names for the message, made only once there is one to give.
+    const std::string name = name_of(k, in_inline);
+    const std::string line = std::to_string(n.key_line);
+    if (n.type == Type::table && n.origin == Origin::inline_table) {
       return fail("this adds to the table " + name + ", which is complete",
                   "line " + line + " writes it whole as { ... }");
     } else if (n.type == Type::table) {
