@@ -25,7 +25,6 @@ class Builder {
   // Room in the index for the keys that `text` can hold: at most one for each "=", and no more
   // than one for every eight bytes (a denser text grows the index as it is read).
   void size_index_for(std::string_view text);
-  std::string_view key(std::uint32_t n) const { return document_.key_of(document_.nodes_[n]); }
   Value value(std::uint32_t n) const { return {&document_, n}; }
 
   // A new value at the end of `parent`'s values: under `key` (at `key_at`) in a table, or with no

@@ -32,10 +32,13 @@ class DateReader {
       if (!time("a date and time needs its whole time after the date: 1979-05-27T07:32:00"))
         return false;
       if (p_ < token_.size() && !offset()) return false;
-    } else if (!time(token_.size() == 5 && token_[2] == ':'
-                         ? "a time is written with its seconds: 07:32:00"
-                         : std::string(kDateForms))) {
-      return false;
+    } else {
+      if (!time(token_.size() == 5 && token_[2] == ':'
+                    ? "a time is written with its seconds: 07:32:00"
+                    : std::string(kDateForms)))
+        return false;
+      if (p_ < token_.size() && std::string_view("Zz+-").find(token_[p_]) != std::string_view::npos)
+        return not_date("a time of day alone takes no offset from UTC: 1979-05-27T07:32:00Z");
     }
     if (p_ < token_.size()) return not_date(std::string(kDateForms));
     return true;

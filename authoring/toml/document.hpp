@@ -95,7 +95,6 @@ class NodeStore {
 
   Node& operator[](std::uint32_t n) { return blocks_[n / kBlock][n % kBlock]; }
   const Node& operator[](std::uint32_t n) const { return blocks_[n / kBlock][n % kBlock]; }
-  std::uint32_t size() const { return size_; }
   std::uint32_t push_back(const Node& node) {
     if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<Node[]>(kBlock));
     (*this)[size_] = node;

@@ -173,6 +173,8 @@ TEST(TomlReader, StringsDatesAndLineEndsAtTheirEdges) {
 
   EXPECT_EQ(problem_of("d = 2023-02-29").note, "this month has 28 days");
   EXPECT_EQ(problem_of("d = 07:32:00Z").note,
+            "a time of day alone takes no offset from UTC: 1979-05-27T07:32:00Z");
+  EXPECT_EQ(problem_of("d = 07:32:00x").note,
             "dates are written like 1979-05-27, times like 07:32:00");
   // A name that the text gives it appears in the messages about the whole text.
   ReadOptions named;
