@@ -23,7 +23,7 @@ using namespace mode13;
 // A machine whose waits return at once and whose transfers are plain copies.
 class FreeMachine final : public VideoAdapter, public TimelessServices {
  public:
-  std::array<std::uint8_t, kFrameBufferSize> frame_buffer{};
+  std::array<std::uint8_t, kPixelCount> frame_buffer{};
   std::array<std::uint8_t, 768> dac{};
 
   void set_graphics_mode() override { frame_buffer.fill(0); }

@@ -21,10 +21,9 @@ void BM_HeadlessShowSeconds(benchmark::State& state) {
     auto show = std::make_unique<Show>();
     read_image(image, show->content);
     pc::SoftwarePc pc;
-    pc.stop_at(seconds * pc::kNanosPerSecond);
     show->video = &pc;
     show->services = &pc;
-    const auto outcome = pc.run([&] { run_show(*show); });
+    const auto outcome = pc.run([&] { run_show(*show); }, seconds * pc::kNanosPerSecond);
     benchmark::DoNotOptimize(outcome);
   }
   state.counters["show_s_per_s"] =

@@ -56,7 +56,7 @@ std::size_t onset(const std::vector<std::int16_t>& s) {
 std::vector<double> naive_square(std::uint32_t divisor) {
   std::vector<double> s(kWindow);
   for (std::size_t n = 0; n < kWindow; ++n) {
-    const std::uint64_t clock = n * pc::kPitHz / pc::SpeakerSynth::kSampleRate;
+    const std::uint64_t clock = n * kTimerInputHz / pc::SpeakerSynth::kSampleRate;
     s[n] = clock % divisor < (divisor + 1) / 2 ? 0.4 : -0.4;
   }
   return s;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < kWindow; ++i) window[i] = wav.samples[start + i] / 32768.0;
 
     const std::uint16_t divisor = pc::divisor_for_frequency(tone.frequency);
-    const double expected = static_cast<double>(pc::kPitHz) / divisor;
+    const double expected = static_cast<double>(kTimerInputHz) / divisor;
     const auto synth = bench::analyse_tone(bench::power_spectrum(window), kWindow, kRate, expected);
     const auto naive =
         bench::analyse_tone(bench::power_spectrum(naive_square(divisor)), kWindow, kRate, expected);

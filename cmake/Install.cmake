@@ -1,5 +1,6 @@
 # make install (cmake --install): the programs in PREFIX/bin, the players for other machines in
-# PREFIX/share/mode13, where mode13 build looks for them when they are not beside it.
+# PREFIX/share/mode13, where mode13 build looks for them when they are not beside it, the licence
+# and the notices in PREFIX/share/doc/mode13.
 include(GNUInstallDirs)
 install(TARGETS mode13 intro RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -9,9 +10,24 @@ if(dos_player)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/intro-dos.exe
           DESTINATION ${MODE13_PLAYER_DATA_DIR})
 endif()
+if(TARGET mode13_windows_player)
+  install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/intro-windows.exe
+          DESTINATION ${MODE13_PLAYER_DATA_DIR})
+endif()
 if(TARGET mode13_web_pages)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/intro.html DESTINATION ${MODE13_PLAYER_DATA_DIR})
 endif()
+
+# The libretro core and its .info file, where frontends look for cores of the user's own:
+# PREFIX/lib/libretro (Debian's RetroArch keeps its own in /usr/lib/x86_64-linux-gnu/libretro and
+# their .info files in /usr/share/libretro/info).
+install(TARGETS mode13_libretro LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/libretro)
+install(FILES ${MODE13_LIBRETRO_DIR}/mode13_libretro.info
+        DESTINATION ${CMAKE_INSTALL_LIBDIR}/libretro)
+
+# Mode13's licence and the notices of what its programs carry (mode13 --licences prints both).
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/NOTICES.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The manual page, from mode13 --help.
 set(man_page ${PROJECT_BINARY_DIR}/man/mode13.1)

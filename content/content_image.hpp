@@ -1,7 +1,7 @@
 #pragma once
 
-// Content images: the 16-byte header and the ShowContent payload, as a .show file holds them, as
-// the player carries them and as a built intro has them patched in.
+// Content images: the 16-byte header (image_header.hpp) and the ShowContent payload, as a .show
+// file holds them, as the player carries them and as a built intro has them patched in.
 
 #include <array>
 #include <cstddef>
@@ -11,26 +11,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "content/little_endian.hpp"
+#include "content/image_header.hpp"
 #include "content/payload_fields.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13 {
-
-// The content image's 16-byte header.
-struct ImageHeader {
-  std::array<std::uint8_t, 8> magic;
-  U16le version;
-  U16le reserved;
-  U32le payload_size;
-};
-static_assert(sizeof(ImageHeader) == 16);
-
-inline constexpr ImageHeader kImageHeader = {
-    {0x89, 'S', 'H', 'O', 'W', '\r', '\n', 0x1A}, 1, 0, kPayloadSize};
-
-inline constexpr std::size_t kImageHeaderSize = sizeof(ImageHeader);
-inline constexpr std::size_t kImageSize = kImageHeaderSize + kPayloadSize;
 
 using ContentImage = std::array<std::uint8_t, kImageSize>;
 
@@ -40,17 +25,30 @@ class ImageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// An image whose payload is not the one its check value was made of: a byte of the show changed
+// after it was built.
+class ShowDamaged : public ImageError {
+ public:
+  using ImageError::ImageError;
+};
+
+// The version 2 image of `content`, with the check value of its payload.
 ContentImage write_image(const ShowContent& content);
 
-// Checks magic, version, reserved word, payload size and length, then copies the payload.
-void read_image(std::span<const std::uint8_t> image, ShowContent& content);
+// Checks magic, version, reserved word, (for version 1) payload size and length, and for
+// version 2 the payload against its check value (ShowDamaged when they differ); then copies the
+// payload. Returns the image's version: kUncheckedImageVersion for an image written before check
+// values, which is read as it is.
+std::uint16_t read_image(std::span<const std::uint8_t> image, ShowContent& content);
 
 // True when `bytes` begin with the image magic.
 bool has_image_magic(std::span<const std::uint8_t> bytes);
 
-// The offset of the one complete header (magic, version 1, reserved 0, the payload size) inside
-// `file` whose payload fits in it, as in a built intro; nullopt when there is none. Throws
-// ImageError when there is more than one, since patching would then be ambiguous.
+// The offset of the content image inside `file`, as in a built intro: the one header that
+// header_fault finds nothing wrong with and whose payload fits in the file, whatever its payload
+// holds (read_image says when it is damaged); of several such headers, the one whose payload
+// matches its check value. Nullopt when there is none; throws ImageError when there is more than
+// one and not exactly one of them intact, since patching would then be ambiguous.
 std::optional<std::size_t> find_embedded_image(std::span<const std::uint8_t> file);
 
 }  // namespace mode13

@@ -9,13 +9,12 @@
 #include <cstdint>
 
 #include "content/little_endian.hpp"
+#include "content/screen.hpp"
+#include "content/song_area.hpp"  // Song: the song area and its NoteRecords
 
 namespace mode13 {
 
 inline constexpr int kPaletteEntries = 256;
-inline constexpr int kScreenWidth = 320;
-inline constexpr int kScreenHeight = 200;
-inline constexpr std::size_t kPixelCount = kScreenWidth * kScreenHeight;
 
 // 256 entries of red, green, blue; each component a 6-bit intensity 0-63.
 using Palette = std::array<std::uint8_t, kPaletteEntries * 3>;
@@ -50,14 +49,6 @@ struct CycleTable {
 
 inline constexpr std::size_t kScriptSize = 7000;
 using ScriptText = std::array<std::uint8_t, kScriptSize>;
-
-// The song area: note_count at offset 20, NoteRecords of 4 bytes from offset 36.
-inline constexpr std::size_t kSongSize = 10000;
-inline constexpr std::size_t kSongNoteCountOffset = 20;
-inline constexpr std::size_t kSongNotesOffset = 36;
-inline constexpr std::size_t kNoteRecordSize = 4;
-inline constexpr std::size_t kSongMaxNotes = (kSongSize - kSongNotesOffset) / kNoteRecordSize;
-using Song = std::array<std::uint8_t, kSongSize>;
 
 inline constexpr int kFontCount = 8;
 inline constexpr int kHighestFont = kFontCount - 1;
@@ -133,11 +124,5 @@ inline constexpr std::size_t kPayloadSize = 105036;
 static_assert(sizeof(ShowContent) == kPayloadSize, "ShowContent must have the payload's layout");
 static_assert(alignof(ShowContent) == 1);
 // content/payload_fields.hpp holds every field to the offset the image format gives it.
-
-// The song header's note count (16 bits at song offset 20).
-constexpr std::uint16_t song_note_count(const Song& song) {
-  return static_cast<std::uint16_t>(song[kSongNoteCountOffset] | song[kSongNoteCountOffset + 1]
-                                                                     << 8);
-}
 
 }  // namespace mode13

@@ -23,18 +23,18 @@ void require(bool holds, std::string_view what) {
 void play_show(const ShowContent& content) {
   auto show = std::make_unique<Show>();
   show->content = content;
-  pc::PcHost host;  // takes no frames, no sound, no output
-  pc::SoftwarePc pc(&host);
-  pc.stop_at(kShowTimeLimitNs);
+  pc::SoftwarePc pc;  // no host: no frames, no sound, no output taken
   show->video = &pc;
   show->services = &pc;
-  const pc::RunOutcome outcome = pc.run([&] {
-    run_start_up(*show);
-    pc.schedule_key(pc.now() + kKeyAfterEntryNs, pc::kSpaceKey);
-    run_main_loop(*show);
-    run_closing(*show);
-    run_shutdown(*show);
-  });
+  const pc::RunOutcome outcome = pc.run(
+      [&] {
+        run_start_up(*show);
+        pc.schedule_key(pc.now() + kKeyAfterEntryNs, pc::kSpaceKey);
+        run_main_loop(*show);
+        run_closing(*show);
+        run_shutdown(*show);
+      },
+      kShowTimeLimitNs);
   require(outcome.end == pc::RunOutcome::End::stopped || outcome.exit_code == 0,
           "the show ends with exit code 0");
   require(pc.now() <= kShowTimeLimitNs, "the show is stopped at its time limit");

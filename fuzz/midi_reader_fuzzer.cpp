@@ -22,16 +22,13 @@
 #include "authoring/diagnostics/diagnostics.hpp"
 #include "authoring/tune/midi_file.hpp"
 #include "authoring/tune/midi_tune.hpp"
-#include "content/show_content.hpp"
+#include "content/song_area.hpp"
 #include "music/tune_tables.hpp"
 
 namespace {
 
 using namespace mode13;
 using namespace mode13::authoring;
-
-constexpr int kLongestLength = 12287;  // 255 ticks
-constexpr int kLengthUnitsPerTick = 48;
 
 void check_file(const MidiFile& file) {
   for (const MidiTrack& track : file.tracks) {
@@ -48,11 +45,10 @@ void check_song(const Song& song) {
   const int count = song_note_count(song);
   if (count < 1 || count > static_cast<int>(kSongMaxNotes)) __builtin_trap();
   for (int i = 0; i < count; ++i) {
-    const std::uint8_t* r = song.data() + kSongNotesOffset + kNoteRecordSize * i;
-    const int length = r[2] | r[3] << 8;
-    const int stored = r[1] >> 4;
-    if (r[0] > kHighestOctave || (r[1] & 0x0F) > kHighestArticulation || stored > 12 ||
-        length == 0 || length > kLongestLength || length % kLengthUnitsPerTick != 0)
+    const NoteRecord r = read_note_record(song, static_cast<std::size_t>(i));
+    if (r.octave > kHighestOctave || r.articulation > kHighestArticulation ||
+        r.semitone > kHighestStoredSemitone || r.length == 0 || r.length > kLongestLength ||
+        r.length % kLengthUnitsPerTick != 0)
       __builtin_trap();
   }
 }

@@ -2,6 +2,7 @@
 // the records it writes are within the tune player's ranges.
 
 #include "authoring/tune/mml.hpp"
+#include "content/song_area.hpp"
 #include "fuzz/fuzz_support.hpp"
 #include "music/tune_tables.hpp"
 
@@ -17,11 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int count = song_note_count(song);
   require(count <= static_cast<int>(kSongMaxNotes), "the song area holds the records");
   for (int i = 0; i < count; ++i) {
-    const std::uint8_t* r = song.data() + kSongNotesOffset + kNoteRecordSize * i;
-    const int length = r[2] | r[3] << 8;
-    require(r[0] <= kHighestOctave, "a record's octave is the engine's");
-    require((r[1] & 0x0F) <= kHighestArticulation, "a record's articulation is 0-10");
-    require(length > 0 && length % 48 == 0 && length <= 255 * 48,
+    const NoteRecord r = read_note_record(song, static_cast<std::size_t>(i));
+    require(r.octave <= kHighestOctave, "a record's octave is the engine's");
+    require(r.articulation <= kHighestArticulation, "a record's articulation is 0-10");
+    require(r.length > 0 && r.length % kLengthUnitsPerTick == 0 && r.length <= kLongestLength,
             "a record lasts 1-255 whole ticks");
   }
   return 0;

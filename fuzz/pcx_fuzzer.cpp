@@ -1,14 +1,9 @@
-// The PCX picture reader on any file: it gives a 320x200 picture or one error saying why not.
+// The PCX readers on any file: a 320x200 picture taken as it is, and a PCX of any size and colour
+// count decoded into the fit, or refused with the reason.
 
-#include "authoring/picture/picture_file.hpp"
-#include "fuzz/fuzz_support.hpp"
+#include "fuzz/fuzz_pictures.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace mode13::authoring;
-  PictureFile picture;
-  Diagnostics diagnostics;
-  const bool ok = read_pcx_picture({data, size}, "p.pcx", picture, diagnostics);
-  mode13::fuzz::require(ok == !diagnostics.has_errors() && diagnostics.error_count() <= 1,
-                        "a picture is read, or refused with one error");
+  mode13::fuzz::decode_any({data, size});
   return 0;
 }

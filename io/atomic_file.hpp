@@ -1,52 +1,41 @@
 #pragma once
 
 #include <cstdio>
-#include <stdexcept>
 #include <string>
+
+#include "io/temporary_file.hpp"
 
 namespace mode13::io {
 
-// An output that cannot go where it is asked (a folder in the way, a device, a folder that does
-// not exist), found before anything is written; what() names the path and says why.
-class OutputPlaceError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // Why `path` cannot take an output file, or "" when it can: nothing stands there yet, or a regular
-// file, or a symbolic link to one. A folder, a device, a FIFO, a socket, or a link to one of them
-// (or to nothing) is never replaced.
+// file. A folder, a device, a FIFO, a socket or a symbolic link is never replaced: an output is
+// never written through a link either, since a link planted in a shared folder would lead it onto
+// any file its user owns.
 std::string output_place_problem(const std::string& path);
 
-// An output file written under a temporary name beside its final path and renamed only when it is
-// complete, so that an error never leaves a half-written file behind. When the path is a symbolic
-// link to a regular file, the file it leads to is the one replaced, and the link stays.
+// An output file written as a TemporaryFile beside its final path and put there only when it is
+// complete, so that an error never leaves a half-written file behind, nor a kill anything at all
+// (where the file system has unnamed files).
 class AtomicFile {
  public:
   // Throws OutputPlaceError naming the path when it cannot take the file (see
   // output_place_problem) or the temporary file cannot be made there.
   explicit AtomicFile(std::string path);
-  ~AtomicFile();
-  AtomicFile(const AtomicFile&) = delete;
-  AtomicFile& operator=(const AtomicFile&) = delete;
 
-  std::FILE* stream() { return file_; }
-  const std::string& path() const { return path_; }
-  // Where the file is written until commit(), for a writer that opens it by name (ffmpeg).
-  const std::string& temp_path() const { return temp_path_; }
+  std::FILE* stream() { return file_.stream(); }
+  const std::string& path() const { return file_.path(); }
+  // The file's descriptor, for a program that writes it (descriptor_path).
+  int descriptor() const { return file_.descriptor(); }
 
   // The permissions the finished file gets instead of the usual 0666 less the umask (0755 for
   // a program).
   void set_mode(unsigned mode) { mode_ = mode; }
 
-  // Flushes, closes and renames to the final path; throws std::runtime_error on any failure.
+  // Flushes, closes and puts the file at its path; throws std::runtime_error on any failure.
   void commit();
 
  private:
-  std::string path_;
-  std::string target_;  // path_, or the file its symbolic link leads to
-  std::string temp_path_;
-  std::FILE* file_ = nullptr;
+  TemporaryFile file_;
   unsigned mode_ = 0;  // 0: 0666 less the umask
 };
 

@@ -79,6 +79,12 @@ std::string file_error_text(int error) {
   }
 }
 
+std::optional<int> write_error_named_in(std::string_view message) {
+  for (const int error : {ENOSPC, EFBIG, EDQUOT, EIO, EROFS})
+    if (message.find(std::strerror(error)) != std::string_view::npos) return error;
+  return std::nullopt;
+}
+
 std::string special_file_kind(unsigned mode) {
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a FIFO";

@@ -6,7 +6,9 @@
 
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace mode13::io {
 
@@ -17,6 +19,12 @@ inline constexpr const char* kNoSuchFile = "no such file";
 // file", "permission denied", "its symbolic links go round in a loop", ... or the system's own
 // text for the rare ones.
 std::string file_error_text(int error);
+
+// The system's error that a program's message about a file names in the system's own text (as
+// ffmpeg says "Error closing file out.mp4: File too large"), for the errors that writing meets: a
+// full disk, a size limit, a quota, an input/output error, a read-only file system; nullopt when
+// it names none.
+std::optional<int> write_error_named_in(std::string_view message);
 
 // What kind of thing a file that is not a regular file is, from its stat mode: "a folder",
 // "a FIFO", "a device", "a socket".

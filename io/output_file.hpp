@@ -4,6 +4,7 @@
 // when its name is "-".
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -22,8 +23,11 @@ class OutputFile {
  public:
   // Throws std::runtime_error as AtomicFile does.
   explicit OutputFile(const std::string& path);
+  ~OutputFile();
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
 
-  std::FILE* stream() { return file_ ? file_->stream() : stdout; }
+  std::FILE* stream() { return file_ ? file_->stream() : standard_output_; }
   bool is_standard_output() const { return !file_; }
 
   // Puts a file in place (AtomicFile::commit), or flushes standard output; throws
@@ -32,6 +36,10 @@ class OutputFile {
 
  private:
   std::optional<AtomicFile> file_;
+  // The stream onto standard output, and the error of its first failed write (an errno value),
+  // which later writes and flushes no longer tell.
+  std::FILE* standard_output_ = nullptr;
+  std::unique_ptr<int> standard_output_error_;
 };
 
 }  // namespace mode13::io

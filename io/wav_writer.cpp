@@ -77,8 +77,10 @@ void WavWriter::finish() {
       throw std::runtime_error("cannot seek back to the WAV header");
     std::fwrite(size.data(), 1, size.size(), file_);
   };
+  // A write that failed is the output's to report, with its reason; the header stays as it is.
+  if (std::fflush(file_) != 0 || std::ferror(file_)) return;
   // A pipe keeps the header's sizes for a stream; its reader takes the samples to the end.
-  if (std::fflush(file_) == 0 && std::fseek(file_, 0, SEEK_CUR) != 0 && errno == ESPIPE) return;
+  if (std::fseek(file_, 0, SEEK_CUR) != 0 && errno == ESPIPE) return;
   patch(4, 36 + data_bytes);
   patch(40, data_bytes);
   std::fseek(file_, 0, SEEK_END);

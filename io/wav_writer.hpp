@@ -23,7 +23,8 @@ class WavWriter {
   void append(std::span<const std::int16_t> samples);
 
   // Writes the sizes into the header (not on a pipe); throws std::runtime_error if a file cannot
-  // seek.
+  // seek. After a failed write it leaves the header as it is: the output that holds the stream
+  // reports the failure with its reason when it is committed.
   void finish();
 
   std::uint64_t samples_written() const { return samples_; }

@@ -38,9 +38,10 @@ class MachineServices {
   // Interrupt 21h, AX = 251Ch: puts the previous handler back.
   virtual void restore_tick_handler(TickHandler previous) = 0;
 
-  // Channel 2 of the timer counts 1193180 / frequency (integer division): 86h to port 43h, then
-  // the divisor's low and high byte to port 42h.
-  virtual void speaker_set_divisor(std::uint16_t frequency) = 0;
+  // Programs channel 2 of the timer for a tone of `frequency_hz`: its divisor is 1193180 /
+  // frequency_hz (integer division; divisor_for_frequency), 86h to port 43h, then the divisor's
+  // low and high byte to port 42h.
+  virtual void speaker_set_divisor(std::uint16_t frequency_hz) = 0;
 
   // Port 61h bits 0 and 1 set (channel 2 runs and drives the speaker) or cleared (silence).
   virtual void speaker_on() = 0;

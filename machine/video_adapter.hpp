@@ -8,17 +8,14 @@
 #include <cstdint>
 #include <span>
 
+#include "content/screen.hpp"  // the frame buffer at A000:0000: kPixelCount bytes
+#include "machine/vga_registers.hpp"
+
 namespace mode13 {
 
-inline constexpr std::size_t kFrameBufferSize = 64000;      // A000:0000, pixel (x, y) at 320y + x
 inline constexpr std::size_t kTextCellsSize = 80 * 25 * 2;  // B800:0000, character then attribute
 inline constexpr std::size_t kCharGeneratorSize = 8192;     // plane 2: 256 characters x 32 rows
 inline constexpr std::size_t kCharGeneratorStride = 32;
-
-// The DAC holds 6-bit colour components: of every byte written to port 3C9h it keeps the low 6
-// bits, so the components run from 0 to 63.
-inline constexpr std::uint8_t kDacComponentMask = 0x3F;
-inline constexpr std::uint8_t kHighestDacComponent = kDacComponentMask;
 
 class VideoAdapter {
  public:

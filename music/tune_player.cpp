@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "content/song_area.hpp"
 #include "music/tune_tables.hpp"
 
 namespace mode13 {
 
 namespace {
 
-// A NoteRecord as the player reads it.
+// A NoteRecord as the player takes it.
 struct DecodedNote {
   std::uint8_t octave;
   std::uint8_t semitone;  // the stored value minus one, in 8 bits: 0-11 a note, otherwise a rest
@@ -24,16 +25,14 @@ std::uint16_t playable_notes(const TunePlayer& tune) {
 }
 
 DecodedNote read_note(const Song& song, std::uint16_t index) {
-  const std::size_t at = kSongNotesOffset + std::size_t{index} * kNoteRecordSize;
-  const std::uint8_t packed = song[at + 1];
-  const auto length = static_cast<std::uint16_t>(song[at + 2] | song[at + 3] << 8);
+  const NoteRecord record = read_note_record(song, index);
   return {
-      song[at],
-      static_cast<std::uint8_t>((packed >> 4) - 1),
-      static_cast<std::uint8_t>(packed & 0x0F),
+      record.octave,
+      static_cast<std::uint8_t>(record.semitone - 1),
+      record.articulation,
       // A length above 12287 keeps its longer duration, up to 65535 / 48 = 1365 ticks: the
       // 16-bit counters hold it and the sounding part below stays within 16 bits.
-      static_cast<std::uint16_t>(length / 48),
+      record.ticks(),
   };
 }
 

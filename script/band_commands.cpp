@@ -13,8 +13,7 @@ constexpr std::uint8_t kReverseMotion = 3;
 
 }  // namespace
 
-// Tw 3 reverses: an even motion (down, still, or an even "up" such as 2) becomes up, an odd one
-// down. Any other value is stored as it is.
+// Reversing turns an even motion (down, still, or an even "up" such as 2) up and an odd one down.
 void motion_command(const CommandContext& command) {
   const std::uint8_t n = read_byte_param(command);
   std::uint8_t& motion = command.content.band.band_motion;

@@ -13,9 +13,9 @@ void colour_command(const CommandContext& command) {
   command.content.colour_map.fill(read_byte_param(command));
 }
 
-// Positions 0 to ramp_sizes[p] become start, start + 1, ... (mod 256): every position any pattern
-// uses, and for patterns 0-3 one more. A pattern above 8 has no ramp size: the ramp list and the
-// colour map stay as they are.
+// The ramp_sizes[p] + 1 positions filled are every position any pattern uses, and for patterns
+// 0-3 one more. A pattern above 8 has no ramp size: the ramp list and the colour map stay as they
+// are.
 void ramp_command(const CommandContext& command) {
   const std::uint16_t pattern = read_param(command);
   const std::uint8_t start = read_byte_param(command);
@@ -24,8 +24,8 @@ void ramp_command(const CommandContext& command) {
   build_colour_map(command.content, command.ramp_list, pattern);
 }
 
-// Exactly ramp_sizes[p] colours, to positions 0 to ramp_sizes[p] - 1. Patterns 4-8 also use
-// position ramp_sizes[p]: it keeps what an earlier Ti or a fade left there. A pattern above 8 has
+// Patterns 4-8 also use position ramp_sizes[p], which Tg does not write: it keeps what an earlier
+// Ti or a fade left there. A pattern above 8 has
 // no ramp size, so no colours are read for it and nothing changes; colours that the script gives
 // after it are read as text.
 void ramp_colours_command(const CommandContext& command) {

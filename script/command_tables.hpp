@@ -2,9 +2,10 @@
 
 // The script's command vocabulary, written once. Each group has its letter and its commands; each
 // command its letter, the operation that carries it out, the parameters it reads in their order
-// (name, width, the values in which the setting it addresses means something) and what it does.
-// The command processor dispatches through the letter strings and operation lists derived from
-// these rows; the script check and the README's table of commands read the rows themselves.
+// (name, width, the values in which the setting it addresses means something, what the value
+// names) and what it does. The command processor dispatches through the letter strings and
+// operation lists derived from these rows; the script check and the README's table of commands
+// read the rows themselves.
 
 #include <array>
 #include <cstddef>
@@ -25,13 +26,31 @@ using CommandOperation = void (*)(const CommandContext&);
 // field's at most 65535.
 inline constexpr std::uint16_t kAnyValue = 0xFFFF;
 
+// What a parameter's value names: a new value for a setting, or an entry of one of the show's
+// tables, or a setting whose meaning depends on another. A check tells from it what the command
+// does with a value outside the parameter's range.
+enum class ParamNames : std::uint8_t {
+  setting,            // the new value of a setting, stored as the command takes it
+  cycle_slot,         // a slot of cycle_slots
+  dac_entry,          // an entry of the DAC, the first of those written
+  dac_count,          // how many DAC entries from the one that the parameter before names
+  dac_component,      // a colour component of a DAC entry
+  font,               // an entry of the font table
+  speed_step,         // an entry of kSpeedOfTs
+  ramp_pattern,       // a ramp pattern, and with it a ramp size
+  lower_turning_row,  // band_bottom
+  clip_column,        // clip_left or clip_right: the two must leave columns between them
+  glyph_row,          // glyph_top: a row of the glyph cell, where glyph_height rows must fit
+};
+
 struct ParamInfo {
   std::string_view name;   // empty: no such parameter
   std::uint8_t bits = 16;  // 8: the command keeps the value's low 8 bits; 16: the whole value
-  // The values in which the setting means something; outside them the command does what its
-  // operation's comment says.
+  // The values, as the command takes them, in which the setting means something; outside them
+  // the command does what its operation's comment says.
   std::uint16_t lowest = 0;
   std::uint16_t highest = kAnyValue;
+  ParamNames names = ParamNames::setting;
 };
 
 struct CommandInfo {
@@ -42,6 +61,7 @@ struct CommandInfo {
   std::array<ParamInfo, 5> params;
   std::uint8_t reads;            // how many parameters it reads
   bool plus_ramp_size = false;   // and then as many more as ramp_sizes[first parameter] (Tg)
+  bool selects_font = false;     // select_font follows, which sets glyph_top again
   std::string_view limits = {};  // a limit between values, beyond each parameter's own range
   std::string_view does;
 
@@ -61,8 +81,8 @@ struct GroupInfo {
 
 namespace command_rows {
 
-constexpr ParamInfo kSlot = {"slot", 16, 0, kCycleSlotCount - 1};
-constexpr ParamInfo kPattern = {"pattern", 16, 0, kRampPatternCount - 1};
+constexpr ParamInfo kSlot = {"slot", 16, 0, kCycleSlotCount - 1, ParamNames::cycle_slot};
+constexpr ParamInfo kPattern = {"pattern", 16, 0, kRampPatternCount - 1, ParamNames::ramp_pattern};
 constexpr std::uint16_t kHighestTs = kSpeedOfTs.size() - 1;
 
 inline constexpr CommandInfo kCycle[] = {
@@ -107,15 +127,16 @@ inline constexpr CommandInfo kMusic[] = {
 inline constexpr CommandInfo kDac[] = {
     {.letter = 'c',
      .operation = dac_entry_command,
-     .params = {{{"index", 8},
-                 {"red", 8, 0, kHighestDacComponent},
-                 {"green", 8, 0, kHighestDacComponent},
-                 {"blue", 8, 0, kHighestDacComponent}}},
+     .params = {{{"index", 8, 0, kPaletteEntries - 1, ParamNames::dac_entry},
+                 {"red", 8, 0, kHighestDacComponent, ParamNames::dac_component},
+                 {"green", 8, 0, kHighestDacComponent, ParamNames::dac_component},
+                 {"blue", 8, 0, kHighestDacComponent, ParamNames::dac_component}}},
      .reads = 4,
      .does = "one DAC entry"},
     {.letter = 'r',
      .operation = palette_restore_command,
-     .params = {{{"first", 16, 0, kPaletteEntries - 1}, {"count", 16, 1, kPaletteEntries}}},
+     .params = {{{"first", 16, 0, kPaletteEntries - 1, ParamNames::dac_entry},
+                 {"count", 16, 1, kPaletteEntries, ParamNames::dac_count}}},
      .reads = 2,
      .limits = "first + count at most 256",
      .does = "`count` DAC entries from `first` on, again from the picture's palette"},
@@ -124,19 +145,22 @@ inline constexpr CommandInfo kDac[] = {
 inline constexpr CommandInfo kText[] = {
     {.letter = 'f',
      .operation = font_command,
-     .params = {{{"font", 8, 0, kHighestFont}}},
+     .params = {{{"font", 8, 0, kHighestFont, ParamNames::font}}},
      .reads = 1,
+     .selects_font = true,
      .limits = "a custom font (rom_selector 0) only 3–7",
      .does = "the font number; the font is selected again"},
     {.letter = 'd',
      .operation = height_command,
      .params = {{{"height", 8}}},
      .reads = 1,
+     .selects_font = true,
      .does = "double height when not 0; the font is selected again"},
     {.letter = 's',
      .operation = speed_command,
-     .params = {{{"speed", 16, 0, kHighestTs}}},
+     .params = {{{"speed", 16, 0, kHighestTs, ParamNames::speed_step}}},
      .reads = 1,
+     .selects_font = true,
      .does = "2, 4, 8 or 8 pixels a frame for 0–3; the font is selected again"},
     {.letter = 'c',
      .operation = colour_command,
@@ -166,13 +190,13 @@ inline constexpr CommandInfo kText[] = {
          "0 moving down, 4 standing still, 3 reverses the direction, any other value moving up"},
     {.letter = 'l',
      .operation = clip_left_command,
-     .params = {{{"column", 16, 0, kScreenWidth - 1}}},
+     .params = {{{"column", 16, 0, kScreenWidth - 1, ParamNames::clip_column}}},
      .reads = 1,
      .limits = "clip_left less than clip_right",
      .does = "the first screen column that shows text"},
     {.letter = 'r',
      .operation = clip_right_command,
-     .params = {{{"column", 16, 1, kScreenWidth}}},
+     .params = {{{"column", 16, 1, kScreenWidth, ParamNames::clip_column}}},
      .reads = 1,
      .limits = "clip_left less than clip_right",
      .does = "the first column right of the text"},
@@ -183,7 +207,7 @@ inline constexpr CommandInfo kText[] = {
      .does = "the band's upper turning row"},
     {.letter = 'b',
      .operation = band_bottom_command,
-     .params = {{{"row", 16, 0, kLowestBandBottom}}},
+     .params = {{{"row", 16, 0, kLowestBandBottom, ParamNames::lower_turning_row}}},
      .reads = 1,
      .does = "the band's lower turning row"},
     {.letter = 'm',
@@ -193,7 +217,7 @@ inline constexpr CommandInfo kText[] = {
      .does = "the eight picture colours the text never covers; above 255 none"},
     {.letter = 'v',
      .operation = glyph_top_command,
-     .params = {{{"row", 16, 0, kGlyphCellRows - 1}}},
+     .params = {{{"row", 16, 0, kGlyphCellRows - 1, ParamNames::glyph_row}}},
      .reads = 1,
      .limits = "glyph_top + glyph_height at most 32",
      .does = "the glyphs' first row in the 32-row cell, until the next `Tf`, `Td` or `Ts`"},

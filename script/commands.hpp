@@ -1,9 +1,9 @@
 #pragma once
 
-// The script's commands, one operation each; command_tables.hpp names each one's letters and
-// parameters. An operation is entered when the next character to be read is the first character
-// of its first parameter; it reads its parameters with read_param, in the order they stand,
-// carries out its effect and returns without reading anything else.
+// The script's commands, one operation each; command_tables.hpp gives each one's letters, its
+// parameters and what it does. An operation is entered when the next character to be read is the
+// first character of its first parameter; it reads its parameters with read_param, in the order
+// they stand, carries out its effect and returns without reading anything else.
 
 #include <array>
 #include <cstdint>
@@ -41,8 +41,8 @@ void band_bottom_command(const CommandContext& command);
 void mask_command(const CommandContext& command);
 void glyph_top_command(const CommandContext& command);
 
-// Ts n gives 2 x (n + 1) pixels a frame, with 6 replaced by 8: the three speeds that have a
-// shift width. A Ts value above 3 gives speed 8, as Ts 2 and 3 do.
+// The scroll_speed of Ts 0-3: 2 x (n + 1), with 6 replaced by 8, since only speeds 2, 4 and 8
+// have a shift width.
 inline constexpr std::array<std::uint16_t, 4> kSpeedOfTs = {2, 4, 8, 8};
 
 // Group S: the display and the pace of the show (screen_commands.cpp).

@@ -28,7 +28,6 @@ void set_slot_field(const CommandContext& command,
 
 }  // namespace
 
-// Each field is written as soon as its parameter has been read; mode comes before delay.
 void cycle_slot_command(const CommandContext& command) {
   CycleTable& slots = command.content.cycle_slots;
   const std::uint16_t slot = read_param(command);

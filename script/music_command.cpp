@@ -13,11 +13,10 @@ constexpr std::uint16_t kBeforeFirstNote = 0xFFFF;
 
 }  // namespace
 
-// M 2 silences the speaker at once and puts the tune before its first note; the next note the
-// tick handler starts, when the current note's time runs out, is note 0. The three changes are
-// made in this order, each one whole; a tick that comes between two of them acts on the state as
-// it then stands. Any other value is the switch itself: 0 silent, anything else playing. An empty
-// song with the switch on is the tune player's case (see on_tick).
+// M 2 puts the tune before its first note, so the next note that the tick handler starts, when
+// the current note's time runs out, is note 0. Its three changes are made in this order, each one
+// whole; a tick that comes between two of them acts on the state as it then stands. An empty song
+// with the switch on is the tune player's case (see on_tick).
 void music_command(const CommandContext& command) {
   const std::uint8_t v = read_byte_param(command);
   if (v == kRestartTune) {

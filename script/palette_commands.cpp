@@ -11,8 +11,8 @@
 
 namespace mode13 {
 
-// Pc index, red, green, blue: one DAC entry. A component above 63 goes to the DAC as the
-// hardware takes it, as its low 6 bits (64 gives 0, 100 gives 36, 255 gives 63).
+// A component above 63 goes to the DAC as the hardware takes it, as its low 6 bits (64 gives 0,
+// 100 gives 36, 255 gives 63).
 void dac_entry_command(const CommandContext& command) {
   const std::uint8_t index = read_byte_param(command);
   std::array<std::uint8_t, 3> rgb;
@@ -21,7 +21,6 @@ void dac_entry_command(const CommandContext& command) {
   command.video->dac_write(index, 1, rgb);
 }
 
-// Pr first, count: count entries from first on are loaded again from the picture's palette.
 // Only entries that exist are loaded: a first above 255 or a count of 0 loads nothing, and a
 // range that would run past entry 255 stops there (it does not wrap to entry 0).
 void palette_restore_command(const CommandContext& command) {

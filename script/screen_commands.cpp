@@ -6,7 +6,6 @@
 
 namespace mode13 {
 
-// Sb 0 blanks the display, any other value shows it again; the show runs on either way.
 void blank_command(const CommandContext& command) {
   if (read_byte_param(command) == 0) {
     command.video->screen_off();

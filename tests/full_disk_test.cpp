@@ -27,6 +27,7 @@ struct Case {
   std::vector<std::string> args;  // OUT stands for the output's path
   const char* says;
   bool frames = false;  // OUT is a folder of frames, which the run makes first
+  const char* limit = kFileSizeLimit;
 };
 
 TEST(FullDisk, EveryOutputEndsInOneLineAndLeavesNothing) {
@@ -45,7 +46,15 @@ TEST(FullDisk, EveryOutputEndsInOneLineAndLeavesNothing) {
       {"clip.wav", {"record", kTour, "-o", "OUT", "--seconds", "3"}, too_large},
       {"clip.gif", {"record", kTour, "-o", "OUT", "--seconds", "3"}, too_large},
       {"clip.png", {"record", kTour, "-o", "OUT", "--seconds", "3"}, too_large},
-      {"clip.mp4", {"record", kTour, "-o", "OUT", "--seconds", "1"}, "File too large"},
+      // The MP4's sound (96 kB a second) meets the limit before ffmpeg starts; with room for
+      // the sound of 4 s (384 kB), ffmpeg's video meets it, which ffmpeg words as "File too
+      // large" and the command in its own words.
+      {"clip.mp4", {"record", kTour, "-o", "OUT", "--seconds", "1"}, too_large},
+      {"video.mp4",
+       {"record", kTour, "-o", "OUT", "--seconds", "4"},
+       too_large,
+       false,
+       "--fsize=500000"},
       {"tour.show", {"build", kTour, "-o", "OUT"}, too_large},
       {"tour-intro", {"build", kTour, "-o", "OUT"}, too_large},
       {"unpacked", {"unpack", kTour, "-o", "OUT"}, too_large},
@@ -54,7 +63,7 @@ TEST(FullDisk, EveryOutputEndsInOneLineAndLeavesNothing) {
   for (const Case& c : cases) {
     TempDir dir;
     const std::string out = dir / c.output;
-    std::vector<std::string> command = {"prlimit", kFileSizeLimit, testing::kMode13Program};
+    std::vector<std::string> command = {"prlimit", c.limit, testing::kMode13Program};
     for (const std::string& a : c.args) command.push_back(a == "OUT" ? out : a);
     const ProcessResult r = testing::run_tool(command);
     EXPECT_EQ(r.status, 1) << c.output << "\n" << r.err;
@@ -71,6 +80,20 @@ TEST(FullDisk, EveryOutputEndsInOneLineAndLeavesNothing) {
     } else {
       EXPECT_TRUE(left.empty()) << c.output << ": " << (left.empty() ? "" : left[0]);
     }
+  }
+}
+
+// Standard output on a full disk (/dev/full): the trace or the WAV that it takes ends in one line
+// that says so in the command's words.
+TEST(FullDisk, StandardOutputSaysNoSpaceIsLeft) {
+  for (const char* option : {"--trace", "--wav"}) {
+    const std::string command =
+        testing::join({testing::kMode13Program, " run ", kTour, " --headless --key-at-second 13 ",
+                       option, " - >/dev/full"});
+    const ProcessResult r = testing::run_tool({"sh", "-c", command});
+    EXPECT_EQ(r.status, 1) << option << "\n" << r.err;
+    EXPECT_EQ(r.err, "mode13 run: standard output: cannot write: no space left on the device\n")
+        << option;
   }
 }
 

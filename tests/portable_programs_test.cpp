@@ -34,16 +34,6 @@ std::string build_intro(const TempDir& dir) {
   return dir / "mine-intro";
 }
 
-// Each word of `text` that follows `marker` up to `end`, as "[libc.so.6]" in readelf's lines.
-std::set<std::string> between(const std::string& text, const std::string& marker, char end) {
-  std::set<std::string> found;
-  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
-    const auto start = at + marker.size();
-    found.insert(text.substr(start, text.find(end, start) - start));
-  }
-  return found;
-}
-
 // The libraries that `program` needs and the newest glibc it asks for are glibc's own, from 2.35.
 void expect_needs_only_glibc(const std::string& program) {
   SCOPED_TRACE(program);
@@ -55,7 +45,7 @@ void expect_needs_only_glibc(const std::string& program) {
   // The sanitizer build's programs also need the sanitizers' own runtimes.
   allowed.insert({"libasan.so.8", "libubsan.so.1"});
 #endif
-  const std::set<std::string> needed = between(dynamic.out, "Shared library: [", ']');
+  const std::set<std::string> needed = testing::words_after(dynamic.out, "Shared library: [", ']');
   EXPECT_TRUE(needed.contains("libc.so.6")) << dynamic.out;
   for (const std::string& library : needed)
     EXPECT_TRUE(allowed.contains(library)) << library << " is needed:\n" << dynamic.out;
@@ -63,7 +53,7 @@ void expect_needs_only_glibc(const std::string& program) {
   // The newest symbol version that it asks of glibc, as "(GLIBC_2.35)" in objdump's table.
   const auto symbols = run_tool({"objdump", "--dynamic-syms", program});
   ASSERT_EQ(symbols.status, 0) << symbols.err;
-  const auto versions = between(symbols.out, "(GLIBC_2.", ')');
+  const auto versions = testing::words_after(symbols.out, "(GLIBC_2.", ')');
   ASSERT_FALSE(versions.empty()) << symbols.out;
   int newest = 0;
   for (const std::string& v : versions) newest = std::max(newest, std::stoi(v));

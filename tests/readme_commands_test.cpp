@@ -121,6 +121,10 @@ TEST(ReadmeCommands, EachLineIsACommandThatWorksOrASynopsis) {
       if (line.find("--watch") != std::string::npos) continue;
       // The web player is built only where emscripten is installed.
       if (line.ends_with(".html") && !fs::exists(fs::path(MODE13_BIN_DIR) / "intro.html")) continue;
+      // So is the Windows player only where mingw-w64 is, by the release build.
+      if (line.find("--target windows") != std::string::npos &&
+          !fs::exists(fs::path(MODE13_BIN_DIR) / "intro-windows.exe"))
+        continue;
       if (plays_until_a_key(line)) {
         play_in_terminal(dir, line);
       } else {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/content_images.hpp"
 #include "support/process.hpp"
 #include "support/run_outputs.hpp"
 
@@ -107,6 +108,8 @@ TEST(Repros, BrokenFolderFilesEndInAClearErrorWithBoundedMemoryAndOutput) {
   EXPECT_FALSE(fs::exists(dir / "toml_assert.toml.show"));
 }
 
+// These images were written before images carried a check value: they play as they are, and build
+// again to the same payload, now with its check value.
 TEST(Repros, ImagesThatPlayUnpackToFoldersThatBuildThemAgain) {
   TempDir dir;
   for (const char* repro :
@@ -118,7 +121,10 @@ TEST(Repros, ImagesThatPlayUnpackToFoldersThatBuildThemAgain) {
     ASSERT_EQ(unpack.status, 0) << repro << "\n" << unpack.err;
     const ProcessResult build = mode13({"build", folder, "-o", folder + ".show"});
     ASSERT_EQ(build.status, 0) << repro << "\n" << build.err;
-    EXPECT_EQ(testing::read_file(folder + ".show"), testing::read_file(image)) << repro;
+    const ContentImage old = testing::image_of(testing::read_file(image));
+    ASSERT_EQ(testing::version1(old), old) << repro;
+    EXPECT_EQ(testing::read_file(folder + ".show"), testing::image_text(testing::resealed(old)))
+        << repro;
   }
 }
 

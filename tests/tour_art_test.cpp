@@ -60,7 +60,8 @@ authoring::PictureFile decoded(const std::string& png) {
   authoring::PictureFile file;
   authoring::Diagnostics diagnostics;
   const std::span bytes(reinterpret_cast<const std::uint8_t*>(png.data()), png.size());
-  EXPECT_TRUE(authoring::read_picture_file(bytes, "picture.png", file, diagnostics));
+  EXPECT_EQ(authoring::read_png_as_is(bytes, "picture.png", file, diagnostics),
+            authoring::AsIs::taken);
   return file;
 }
 

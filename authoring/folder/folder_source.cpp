@@ -54,6 +54,10 @@ void MemoryFolder::add(const std::string& name, std::string_view text) {
   add(name, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+bool MemoryFolder::remove(const std::string& name) {
+  return files_.erase(plain_name(name)) > 0;
+}
+
 void MemoryFolder::write_into(const fs::path& dir, const fs::path& shown) const {
   for (const auto& [name, bytes] : files_) {
     const fs::path path = dir / name;

@@ -52,6 +52,8 @@ class MemoryFolder final : public FolderSource {
 
   void add(const std::string& name, std::vector<std::uint8_t> bytes);
   void add(const std::string& name, std::string_view text);
+  // Takes the file `name` out; false when there is none.
+  bool remove(const std::string& name);
   const std::map<std::string, std::vector<std::uint8_t>>& files() const { return files_; }
 
   // Writes every file into `dir`, which must exist, making the folders their names hold. A file

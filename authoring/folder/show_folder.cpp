@@ -8,7 +8,7 @@
 #include "authoring/folder/folder_source.hpp"
 #include "authoring/folder/input_file.hpp"
 #include "authoring/font/font_file.hpp"
-#include "authoring/picture/picture_file.hpp"
+#include "authoring/picture/picture_import.hpp"
 #include "authoring/script/script_check.hpp"
 #include "authoring/script/script_text.hpp"
 #include "authoring/settings/show_settings.hpp"
@@ -34,19 +34,33 @@ struct FolderReader {
   ShowContent& content;
   Diagnostics& diagnostics;
   SettingsContext& context;
+  LoadReport* report;
 
   std::optional<std::vector<std::uint8_t>> read(const FileReference& file, std::string& shown) {
     shown = shown_name(folder.path(), file.name);
     return read_input_file(folder, file.name, shown, file.place, diagnostics);
   }
 
-  void picture(const FileReference& file) {
-    std::string shown;
-    const auto bytes = read(file, shown);
+  void picture(const FileReference& file, PictureOptions options) {
+    const std::string shown = shown_name(folder.path(), file.name);
+    const auto bytes =
+        read_input_file(folder, file.name, shown, file.place, diagnostics, kMaxPictureFileBytes);
     if (!bytes) return;
-    auto picture = std::make_unique<PictureFile>();
-    if (!read_picture_file(*bytes, shown, *picture, diagnostics)) return;
+    // The entries that a cycling slot rotates from the start are kept from a picture that is
+    // converted, so that its own colours do not flicker; a [[picture.cycle]] range gives them
+    // colours meant to move.
+    const CycleTable& slots = content.cycle_slots;
+    for (int s = 0; s < kCycleSlotCount; ++s)
+      if (slots.mode[s] != kCycleOff)
+        for (int i = slots.first[s]; i <= slots.last[s]; ++i) options.cycled.set(i);
+    for (const CycleRange& c : options.cycles)
+      for (int i = c.range.first; i <= c.range.last; ++i) options.cycled.reset(i);
+    auto picture = std::make_unique<ImportedPicture>();
+    if (!import_picture(*bytes, shown, options, *picture, diagnostics)) return;
+    if (report) report->picture = picture->report, report->picture_options = options;
     content.picture = picture->picture;
+    if (picture->report.way != PictureReport::Way::as_is)
+      diagnostics.info({shown}, describe(picture->report));
     const auto& modes = content.cycle_slots.mode;
     if (picture->numbered_colours &&
         std::any_of(modes.begin(), modes.end(), [](std::uint8_t m) { return m != kCycleOff; }))
@@ -183,8 +197,9 @@ bool load_show_folder(const FolderSource& folder, ShowContent& content, Diagnost
     file_order.push_back(shown_name(folder.path(), file->name));
   diagnostics.order_files(std::move(file_order));
 
-  FolderReader reader{folder, content, diagnostics, context, {}, {}};
-  if (refs.picture) reader.picture(*refs.picture);
+  FolderReader reader{folder, content, diagnostics, context, report, {}, {}};
+  refs.picture_options.limits = options.picture_limits;
+  if (refs.picture) reader.picture(*refs.picture, refs.picture_options);
   if (refs.script) reader.script(*refs.script);
   if (!refs.tune && refs.midi_settings)
     diagnostics.error(*refs.midi_settings,

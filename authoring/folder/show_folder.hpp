@@ -10,9 +10,12 @@
 // (an author's own fonts or pictures kept elsewhere): show folders only ever read them.
 
 #include <filesystem>
+#include <optional>
 
 #include "authoring/diagnostics/diagnostics.hpp"
 #include "authoring/folder/folder_source.hpp"
+#include "authoring/picture/picture_import.hpp"
+#include "authoring/picture/picture_options.hpp"
 #include "content/show_content.hpp"
 
 namespace mode13::authoring {
@@ -22,10 +25,16 @@ inline constexpr const char* kShowToml = "show.toml";
 struct LoadOptions {
   // Values outside the ranges the show defines become warnings, whatever show.toml says.
   bool allow_out_of_range = false;
+  // What a picture's decoder may take on (lowered by the fuzzing harnesses).
+  DecodeLimits picture_limits;
 };
 
 struct LoadReport {
   bool out_of_range_seen = false;  // some value lay outside the show's ranges
+  // The picture the folder names, once imported: what the importer did, and the options it was
+  // given (the entries kept for the script and the cycling, the ranges given colours).
+  std::optional<PictureReport> picture;
+  PictureOptions picture_options;
 };
 
 // Reads the folder into `content`, reporting every error and warning with its file and place.

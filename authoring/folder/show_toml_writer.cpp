@@ -218,9 +218,14 @@ std::string show_toml_text(const ShowContent& c, const FolderNames& names,
         "# Values outside the show's ranges are only warned about (the image holds such values).");
     w.setting("allow_out_of_range", "true");
   }
-  w.line(
-      "# The picture, 320x200: an indexed PNG (or a PNG of at most 256 colours), or an 8-bit PCX.");
-  w.setting("picture", toml_string(names.picture));
+  if (extras.picture_table.empty()) {
+    w.line(
+        "# The picture: a 320x200 indexed PNG, GIF or 8-bit PCX is taken as it is; a PNG, JPEG,");
+    w.line(
+        "# GIF or PCX of any other size or colour count is made into one ([picture] in "
+        "README.md).");
+    w.setting("picture", toml_string(names.picture));
+  }
   w.line(
       "# The scroll text, UTF-8: a line break joins two lines of text with one space, a line that");
   w.line("# holds only commands adds nothing but them. \"[END]\" is added when it is missing.");
@@ -235,6 +240,10 @@ std::string show_toml_text(const ShowContent& c, const FolderNames& names,
     w.setting("closing_message_check", buf);
   }
   w.line();
+  if (!extras.picture_table.empty()) {
+    w.line("[picture]");
+    w.line(extras.picture_table);
+  }
 
   w.line("[effects]");
   w.line("# Opening effects, on the DOS screen: " + names_comment(kOpeningEffects, 0, 1) + ",");

@@ -22,6 +22,8 @@ struct FolderNames {
 
 struct TomlExtras {
   bool allow_out_of_range = false;
+  // The lines of a [picture] table that stand for `picture = "..."` (an author's own picture).
+  std::string picture_table;
   std::vector<PayloadPatch> patches;
 };
 

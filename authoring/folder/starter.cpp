@@ -9,10 +9,13 @@
 #include "authoring/folder/new_folder.hpp"
 #include "authoring/folder/show_folder.hpp"
 #include "authoring/folder/show_toml_writer.hpp"
+#include "authoring/picture/picture_format.hpp"
+#include "authoring/picture/picture_import.hpp"
 #include "authoring/settings/colour_map_forms.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
 #include "content/message.hpp"
+#include "io/palette_levels.hpp"
 
 namespace mode13::authoring {
 
@@ -75,20 +78,125 @@ const std::string_view kStarterTune =
     "E G B > E < B G E4   F A > C < A F G4. P8\n"
     "ML C16 D16 E16 F16 MN G4 E4 MS C C MN C2 P4\n";
 
-void write_starter_show(const std::filesystem::path& dir) {
-  NewFolder out(dir);
+namespace {
+
+// The stops of the text's colour ramp in the drawn starter picture, as "#rrggbb": the author's
+// picture keeps those entries for the text.
+constexpr int kRampStops = 5;
+std::vector<Rgb8> text_ramp_stops() {
+  const Picture drawn = starter_picture();
+  std::vector<Rgb8> stops;
+  for (int s = 0; s < kRampStops; ++s) {
+    const int e = kStarterTextFirst + s * (kStarterTextCount - 1) / (kRampStops - 1);
+    stops.push_back({io::level_6_to_8(drawn.palette[3 * e]),
+                     io::level_6_to_8(drawn.palette[3 * e + 1]),
+                     io::level_6_to_8(drawn.palette[3 * e + 2])});
+  }
+  return stops;
+}
+
+std::string hex(const Rgb8& c) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out = "\"#";
+  for (const std::uint8_t v : {c.r, c.g, c.b}) out += kDigits[v >> 4], out += kDigits[v & 15];
+  return out + "\"";
+}
+
+// The [picture] table of a starter with the author's picture `file`.
+std::string picture_table(const std::string& file, const std::vector<Rgb8>& stops) {
+  std::string ramp;
+  for (const Rgb8& c : stops) ramp += (ramp.empty() ? "" : ", ") + hex(c);
+  const std::string last = std::to_string(kStarterTextFirst + kStarterTextCount - 1);
+  return "# Your picture, of any size and colour count, made the show's 320x200 picture of 256\n"
+         "# colours (see [picture] in README.md for every setting).\n"
+         "file = " +
+         toml_string(file) +
+         "\n"
+         "fit = \"cover\"                   # fill the 4:3 screen, cropping; or \"contain\", "
+         "\"stretch\"\n"
+         "focus = \"centre\"                # what a crop keeps: \"top\", \"bottom\", \"left\", "
+         "\"right\"\n"
+         "dither = \"diffusion\"            # or \"ordered\", \"none\"\n"
+         "\n"
+         "# The text's colours (the ramp of [scroller]) stay out of the picture.\n"
+         "[[picture.colour]]\n"
+         "entries = \"" +
+         std::to_string(kStarterTextFirst) + "-" + last +
+         "\"\n"
+         "colours = [" +
+         ramp +
+         "]\n"
+         "\n"
+         "# Water or sky that shimmers: the picture's pixels of these hues take entries 160-175,\n"
+         "# which [cycling] slot 0 then rotates (mode = \"toward_higher\").\n"
+         "# [[picture.cycle]]\n"
+         "# entries = \"160-175\"\n"
+         "# colours = [\"#1c3c78\", \"#5a8cd2\", \"#1c3c78\"]\n";
+}
+
+// The starter's script, said of the author's picture rather than of the drawn sun.
+std::string script_for_own_picture() {
+  std::string script(kStarterScript);
+  const std::string_view sun = "while the sun's colours cycle";
+  const auto at = script.find(sun);
+  if (at != std::string::npos) script.replace(at, sun.size(), "in front of your own picture");
+  return script;
+}
+
+const char* file_extension(ImageFormat format) {
+  switch (format) {
+    case ImageFormat::jpeg:
+      return ".jpg";
+    case ImageFormat::gif:
+      return ".gif";
+    case ImageFormat::pcx:
+      return ".pcx";
+    case ImageFormat::png:
+      break;
+  }
+  return ".png";
+}
+
+}  // namespace
+
+StarterFolder starter_folder(const std::filesystem::path& name, const StarterPicture* picture) {
   auto content = std::make_unique<ShowContent>();
   read_image(builtin_image(), *content);
   starter_settings(*content);
   content->picture = starter_picture();
-  const FolderNames names{"picture.png", "script.txt", "tune.mml", {}};
+  FolderNames names{"picture.png", "script.txt", "tune.mml", {}};
   // The text's rows take the ramp's colours from the top down.
   content->colour_map = ramp_colour_map(*content, {1, kStarterTextFirst});
-  MemoryFolder folder(out.final_path());
-  folder.add(names.picture, picture_file_bytes(content->picture));
-  folder.add(names.script, kStarterScript);
+  MemoryFolder folder(name);
+  TomlExtras extras;
+  std::string note;
+  if (picture) {
+    // The picture as the folder will read it, under the author's own name, so that what is
+    // wrong with it names their file.
+    const auto format = image_format_of(picture->bytes);
+    PictureOptions options;
+    const std::vector<Rgb8> stops = text_ramp_stops();
+    options.colour_ranges.push_back(
+        {kStarterTextFirst, kStarterTextFirst + kStarterTextCount - 1, stops});
+    options.dither = DitherKind::diffusion;
+    auto imported = std::make_unique<ImportedPicture>();
+    Diagnostics diagnostics;
+    if (!import_picture(picture->bytes, picture->shown_name, options, *imported, diagnostics))
+      throw PictureRefused(Diagnostics::one_line(diagnostics.all().front()));
+    note = describe(imported->report);
+    names.picture = std::string("picture") + file_extension(format.value_or(ImageFormat::png));
+    extras.picture_table = picture_table(names.picture, stops);
+    // Nothing of the author's picture is meant to rotate.
+    content->cycle_slots.mode.fill(kCycleOff);
+    content->picture = imported->picture;
+    folder.add(names.picture, picture->bytes);
+    folder.add(names.script, script_for_own_picture());
+  } else {
+    folder.add(names.picture, picture_file_bytes(content->picture));
+    folder.add(names.script, kStarterScript);
+  }
   folder.add(names.tune, kStarterTune);
-  folder.add(kShowToml, show_toml_text(*content, names, {}));
+  folder.add(kShowToml, show_toml_text(*content, names, extras));
 
   // The starter must load cleanly as it stands.
   auto loaded = std::make_unique<ShowContent>();
@@ -96,8 +204,15 @@ void write_starter_show(const std::filesystem::path& dir) {
   if (!load_show_folder(folder, *loaded, diagnostics) || !diagnostics.all().empty())
     throw std::logic_error("the starter folder does not load cleanly: " +
                            Diagnostics::one_line(diagnostics.all().front()));
-  folder.write_into(out.path(), out.final_path());
+  return {std::move(folder), std::move(note)};
+}
+
+std::string write_starter_show(const std::filesystem::path& dir, const StarterPicture* picture) {
+  NewFolder out(dir);
+  const StarterFolder starter = starter_folder(out.final_path(), picture);
+  starter.folder.write_into(out.path(), out.final_path());
   out.commit();
+  return starter.note;
 }
 
 }  // namespace mode13::authoring

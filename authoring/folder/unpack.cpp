@@ -63,7 +63,9 @@ std::unique_ptr<ShowContent> load_written(const MemoryFolder& folder, bool allow
   auto built = std::make_unique<ShowContent>();
   Diagnostics diagnostics;
   LoadReport report;
-  if (!load_show_folder(folder, *built, diagnostics, {.allow_out_of_range = allow}, &report)) {
+  LoadOptions options;
+  options.allow_out_of_range = allow;
+  if (!load_show_folder(folder, *built, diagnostics, options, &report)) {
     const auto all = diagnostics.in_file_order();
     const std::string first =
         all.empty() ? std::string("unknown error") : Diagnostics::one_line(all.front());

@@ -1,105 +1,17 @@
-// PNG pictures through libpng.
-//
-// libpng reports errors by longjmp. Everything that outlives a failure (the rows, the message)
-// lives in the caller's DecodedPng, and only libpng's own C frames are skipped by the jump, so no
-// C++ object is left half-destroyed.
-
-#include <png.h>
+// A 320x200 PNG taken as it is: an indexed one keeps its indices, a colour one of at most 256
+// colours is numbered.
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "authoring/picture/picture_file.hpp"
-#include "io/palette_levels.hpp"
+#include "authoring/picture/png_reading.hpp"
 
 namespace mode13::authoring {
 
 namespace {
-
-struct PngSource {
-  std::span<const std::uint8_t> bytes;
-  std::size_t pos = 0;
-  std::string error;  // libpng's message, or what the reader found
-};
-
-void read_bytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
-  if (src->bytes.size() - src->pos < length) {
-    src->error = "truncated: the file ends after " + std::to_string(src->bytes.size()) +
-                 " bytes, in the middle of a chunk";
-    png_error(png, "truncated");
-  }
-  std::memcpy(data, src->bytes.data() + src->pos, length);
-  src->pos += length;
-}
-
-// libpng's message ("IDAT: incorrect data check", "PLTE: CRC error", ...) said in our words: which
-// chunk is damaged and how, as far as the message tells.
-std::string damage_of(std::string_view message) {
-  std::string chunk;
-  if (message.size() > 6 && message.substr(4, 2) == ": " &&
-      std::all_of(message.begin(), message.begin() + 4,
-                  [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); })) {
-    chunk = std::string(message.substr(0, 4));
-    message.remove_prefix(6);
-  }
-  if (chunk.empty()) return "damaged PNG: the file does not follow the format";
-  if (message.find("CRC") != std::string_view::npos)
-    return "damaged PNG: the " + chunk + " chunk's bytes do not match its CRC";
-  if (chunk == "IDAT") return "damaged PNG: the compressed pixels (IDAT) do not decompress";
-  return "damaged PNG: the " + chunk + " chunk is malformed";
-}
-
-void on_error(png_structp png, png_const_charp message) {
-  auto* src = static_cast<PngSource*>(png_get_error_ptr(png));
-  if (src->error.empty()) src->error = damage_of(message);
-  png_longjmp(png, 1);
-}
-
-void on_warning(png_structp, png_const_charp) {}
-
-std::uint32_t big_endian_32(const std::uint8_t* p) {
-  return static_cast<std::uint32_t>(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3];
-}
-
-// libpng refuses a PLTE chunk of more than 256 entries with a terse "invalid"; this walk over the
-// chunk headers finds it first and says what is wrong. Nothing else is judged here.
-std::string palette_chunk_problem(std::span<const std::uint8_t> bytes) {
-  std::size_t pos = 8;  // after the signature
-  while (bytes.size() >= pos && bytes.size() - pos >= 12) {
-    const std::uint32_t length = big_endian_32(bytes.data() + pos);
-    if (std::memcmp(bytes.data() + pos + 4, "PLTE", 4) == 0) {
-      if (length % 3 != 0)
-        return "the palette chunk is " + std::to_string(length) +
-               " bytes long, not a whole number of colours";
-      if (length / 3 > kPaletteEntries)
-        return "the palette has " + std::to_string(length / 3) + " entries; at most 256 fit";
-      return {};
-    }
-    if (length > bytes.size() - pos - 12) return {};
-    pos += 12 + length;
-  }
-  return {};
-}
-
-// The width and height that the header chunk gives, when the file starts with one. libpng refuses
-// a size beyond its limits with a terse "invalid"; this finds it first so the message can say it.
-std::optional<std::pair<std::uint32_t, std::uint32_t>> header_size(
-    std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) return std::nullopt;
-  return std::pair{big_endian_32(bytes.data() + 16), big_endian_32(bytes.data() + 20)};
-}
-
-std::string size_problem(std::uint32_t width, std::uint32_t height) {
-  return "is " + std::to_string(width) + "x" + std::to_string(height) +
-         " pixels; the picture is 320x200";
-}
 
 // What the decoder found. It lives in the caller's frame, so nothing in it is clobbered by the
 // jump out of a failing libpng call.
@@ -130,35 +42,20 @@ void take_last_row(png_structp png, png_row_infop row, png_bytep data) {
   png_longjmp(png, kRowsComplete);
 }
 
-// The largest chunk libpng may hold in memory, and how many it may keep: the picture needs none
-// but its header, palette and pixels, which it reads in pieces.
-constexpr png_alloc_size_t kMostChunkBytes = 1 << 20;
-constexpr png_uint_32 kMostKeptChunks = 16;
-
 // Decodes a 320x200 PNG into `d`; false with d.src.error set when the file is damaged. Leaves
-// d.rows empty when the size is wrong.
-bool decode_png(DecodedPng& d) {
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d.src, on_error, on_warning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  if (!info) {
-    png_destroy_read_struct(&png, nullptr, nullptr);
-    d.src.error = "cannot start the PNG decoder";
-    return false;
-  }
+// d.rows empty when the size is another.
+bool decode_screen_png(DecodedPng& d) {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  if (!start_png_reading(d.src, png, info)) return false;
   if (const int jumped = setjmp(png_jmpbuf(png))) {
     png_destroy_read_struct(&png, &info, nullptr);
     if (jumped == kRowsComplete) return true;
     if (d.src.error.empty()) d.src.error = "damaged PNG";
     return false;
   }
-  png_set_read_fn(png, &d.src, read_bytes);
   // The picture is 320x200; a header asking for far more is refused before any allocation.
   png_set_user_limits(png, 4096, 4096);
-  png_set_chunk_malloc_max(png, kMostChunkBytes);
-  png_set_chunk_cache_max(png, kMostKeptChunks);
-  // Text, colour profiles, suggested palettes and every other ancillary chunk are skipped unread:
-  // the picture needs none of them, and a damaged one may declare gigabytes.
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(png, info);
   int bit_depth = 0, colour_type = 0;
   png_get_IHDR(png, info, &d.width, &d.height, &bit_depth, &colour_type, nullptr, nullptr, nullptr);
@@ -195,37 +92,30 @@ bool decode_png(DecodedPng& d) {
 
 }  // namespace
 
-bool read_png_picture(std::span<const std::uint8_t> bytes, const std::string& shown_name,
-                      PictureFile& out, Diagnostics& diagnostics) {
-  if (const std::string problem = palette_chunk_problem(bytes); !problem.empty()) {
+AsIs read_png_as_is(std::span<const std::uint8_t> bytes, const std::string& shown_name,
+                    PictureFile& out, Diagnostics& diagnostics) {
+  if (const std::string problem = png_palette_chunk_problem(bytes); !problem.empty()) {
     diagnostics.error({shown_name}, problem);
-    return false;
+    return AsIs::failed;
   }
-  if (const auto size = header_size(bytes);
-      size && (size->first != kScreenWidth || size->second != kScreenHeight)) {
-    diagnostics.error({shown_name}, size_problem(size->first, size->second));
-    return false;
-  }
+  if (const auto header = png_header(bytes);
+      header && (header->width != kScreenWidth || header->height != kScreenHeight))
+    return AsIs::other;
   DecodedPng d;
   d.src.bytes = bytes;
-  if (!decode_png(d)) {
+  if (!decode_screen_png(d)) {
     diagnostics.error({shown_name}, d.src.error);
-    return false;
+    return AsIs::failed;
   }
-  if (d.rows.empty()) {
-    diagnostics.error({shown_name}, size_problem(d.width, d.height));
-    return false;
-  }
-  if (!d.indexed) return number_colours(d.rows, shown_name, out, diagnostics);
+  if (d.rows.empty()) return AsIs::other;
+  if (!d.indexed) return number_colours(d.rows, out) ? AsIs::taken : AsIs::other;
   out.picture.palette.fill(0);
-  for (std::size_t i = 0; i < d.palette.size() && i < kPaletteEntries; ++i) {
-    out.picture.palette[3 * i] = io::level_8_to_6(d.palette[i].red);
-    out.picture.palette[3 * i + 1] = io::level_8_to_6(d.palette[i].green);
-    out.picture.palette[3 * i + 2] = io::level_8_to_6(d.palette[i].blue);
-  }
+  for (std::size_t i = 0; i < d.palette.size() && i < kPaletteEntries; ++i)
+    set_entry_8(out.picture, static_cast<int>(i), d.palette[i].red, d.palette[i].green,
+                d.palette[i].blue);
   std::copy(d.rows.begin(), d.rows.end(), out.picture.pixels.begin());
   out.numbered_colours = false;
-  return true;
+  return AsIs::taken;
 }
 
 }  // namespace mode13::authoring

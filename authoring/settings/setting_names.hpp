@@ -1,12 +1,13 @@
 #pragma once
 
 // The names an author may write in show.toml for the show's numbered choices: the opening and
-// picture effects by the names of the operations that carry them out, the cycling modes and the
-// band's motion.
+// picture effects by the names of the operations that carry them out, the cycling modes, the
+// band's motion and the picture's import.
 
 #include <array>
 
 #include "authoring/diagnostics/named_values.hpp"
+#include "authoring/picture/picture_options.hpp"
 #include "authoring/tune/midi_voice.hpp"  // kTuneVoices
 
 namespace mode13::authoring {
@@ -46,6 +47,29 @@ inline constexpr std::array<NamedValue, 3> kBandMotions = {{
     {"down", 0},
     {"up", 1},
     {"still", 4},
+}};
+
+// How the picture meets the screen, what a crop keeps, how its pixels choose their colours.
+inline constexpr std::array<NamedValue, 3> kFits = {{
+    {"cover", static_cast<std::uint8_t>(Fit::cover)},
+    {"contain", static_cast<std::uint8_t>(Fit::contain)},
+    {"stretch", static_cast<std::uint8_t>(Fit::stretch)},
+}};
+
+// "center" is taken too, and not listed.
+inline constexpr std::array<NamedValue, 6> kFocuses = {{
+    {"centre", static_cast<std::uint8_t>(Focus::centre)},
+    {"top", static_cast<std::uint8_t>(Focus::top)},
+    {"bottom", static_cast<std::uint8_t>(Focus::bottom)},
+    {"left", static_cast<std::uint8_t>(Focus::left)},
+    {"right", static_cast<std::uint8_t>(Focus::right)},
+    {"center", static_cast<std::uint8_t>(Focus::centre)},
+}};
+
+inline constexpr std::array<NamedValue, 3> kDithers = {{
+    {"none", static_cast<std::uint8_t>(DitherKind::none)},
+    {"ordered", static_cast<std::uint8_t>(DitherKind::ordered)},
+    {"diffusion", static_cast<std::uint8_t>(DitherKind::diffusion)},
 }};
 
 }  // namespace mode13::authoring

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "authoring/settings/near_names.hpp"
+#include "authoring/settings/picture_settings.hpp"
 #include "authoring/settings/setting_names.hpp"
 #include "authoring/settings/settings_sections.hpp"
 #include "authoring/settings/tune_settings.hpp"
@@ -33,19 +34,6 @@ toml::Value subtable(TableReader& parent, std::string_view key, SettingsContext&
       context.place_of(value),
       parent.name(key) + " is a table of settings: write [" + parent.name(key) + "] above them");
   return {};
-}
-
-std::optional<FileReference> file_name(TableReader& table, std::string_view key,
-                                       SettingsContext& context) {
-  const toml::Value value = table.get(key);
-  if (!value) return std::nullopt;
-  const auto name = context.string(value, table.name(key));
-  if (!name) return std::nullopt;
-  if (name->empty()) {
-    context.diagnostics().error(context.place_of(value), table.name(key) + " names no file");
-    return std::nullopt;
-  }
-  return FileReference{std::string(*name), context.place_of(value)};
 }
 
 // "a number 0-9 also serves": the numbers of effects 0 to `highest`.
@@ -290,6 +278,19 @@ void read_patches(const toml::Value& patches, SettingsContext& context, ShowToml
 
 }  // namespace
 
+std::optional<FileReference> file_name(TableReader& table, std::string_view key,
+                                       SettingsContext& context) {
+  const toml::Value value = table.get(key);
+  if (!value) return std::nullopt;
+  const auto name = context.string(value, table.name(key));
+  if (!name) return std::nullopt;
+  if (name->empty()) {
+    context.diagnostics().error(context.place_of(value), table.name(key) + " names no file");
+    return std::nullopt;
+  }
+  return FileReference{std::string(*name), context.place_of(value)};
+}
+
 void read_show_toml(const toml::Value& root, SettingsContext& context, ShowContent& content,
                     ShowToml& out) {
   TableReader top(root, "", context);
@@ -297,7 +298,7 @@ void read_show_toml(const toml::Value& root, SettingsContext& context, ShowConte
     if (const auto v = context.boolean(value, "allow_out_of_range"); v && *v)
       context.allow_out_of_range(true);
 
-  out.picture = file_name(top, "picture", context);
+  read_picture_setting(top, context, out);
   out.script = file_name(top, "script", context);
   if (const toml::Value value = top.get("closing_message")) read_message(value, context, out);
   if (const toml::Value value = top.get("closing_message_check"))

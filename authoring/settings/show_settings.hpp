@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "authoring/diagnostics/diagnostics.hpp"
+#include "authoring/picture/picture_options.hpp"
 #include "authoring/settings/toml_values.hpp"
 #include "authoring/tune/midi_tune.hpp"
 #include "content/show_content.hpp"
@@ -31,6 +32,7 @@ struct PayloadPatch {
 // What show.toml gives beyond the settings that it writes into the content at once.
 struct ShowToml {
   std::optional<FileReference> picture;
+  PictureOptions picture_options;  // how an image that is no picture as it is becomes one
   std::optional<FileReference> script;
   std::optional<FileReference> tune;
   MidiChoice midi;                     // the notes that a MIDI tune takes

@@ -1,6 +1,8 @@
 #include "authoring/toml/bare_values.hpp"
 
-#include <charconv>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -163,18 +165,24 @@ class NumberReader {
     digits.reserve(token_.size());
     for (const char c : token_)
       if (c != '_' && c != '+') digits += c;
-    double v = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), v);
-    if (error == std::errc::result_out_of_range) {
-      // Rounded to zero, or beyond the largest: which, by the decimal exponent of the first digit.
+    // strtod rounds correctly (glibc, and the musl of the WebAssembly build, whose C++ library
+    // has no from_chars for floating point); the program never leaves the C locale, whose decimal
+    // point is '.'. The form has been checked above, so it reads every character.
+    errno = 0;
+    char* end = nullptr;
+    double v = std::strtod(digits.c_str(), &end);
+    const bool out_of_range = errno == ERANGE;
+    if (end != digits.data() + digits.size()) return not_number(kNumberForms);
+    if (out_of_range && std::isinf(v)) return too_large();
+    if (out_of_range && v == 0) {
+      // Rounded to zero: keep its sign. A value beyond the largest whose digits strtod took for
+      // infinite is caught above; by the decimal exponent of its first digit, one that is not.
       const bool whole = token_[int_start] != '0';
       const std::int64_t magnitude =
           exponent + (whole ? static_cast<std::int64_t>(int_digits)
                             : -static_cast<std::int64_t>(fraction_zeros));
       if (magnitude > 0) return too_large();
       v = negative ? -0.0 : 0.0;
-    } else if (error != std::errc() || end != digits.data() + digits.size()) {
-      return not_number(kNumberForms);
     }
     out_.type = Type::floating;
     out_.floating = v;

@@ -6,8 +6,6 @@ namespace mode13::authoring {
 
 namespace {
 
-constexpr int kLengthUnitsPerTick = 48;    // a record's length field / 48 = its ticks
-constexpr std::uint8_t kRestSemitone = 0;  // stored semitone 0 makes a record a rest
 // Far beyond any tune, and far from the end of the 64-bit range: times past it all end here.
 constexpr std::int64_t kLastTick = std::int64_t{1} << 62;
 
@@ -25,8 +23,8 @@ std::int64_t SongWriter::tick_at(TuneTime time) {
   const Wide whole = time.numerator / span;
   const Wide rest = time.numerator % span;
   constexpr auto kLast = static_cast<std::uint64_t>(kLastTick);
-  if (whole > kLast / kTimerClockHz) return kLastTick;
-  const Wide tick = whole * kTimerClockHz + (2 * rest * kTimerClockHz + span) / (2 * span);
+  if (whole > kLast / kTimerInputHz) return kLastTick;
+  const Wide tick = whole * kTimerInputHz + (2 * rest * kTimerInputHz + span) / (2 * span);
   return static_cast<std::int64_t>(std::min(tick, Wide{kLast}));
 }
 
@@ -49,33 +47,28 @@ Placed SongWriter::add(std::uint8_t octave, std::uint8_t stored_semitone, int ar
   }
   std::int64_t ticks = end_tick - end_tick_;
   end_tick_ = end_tick;
-  const std::int64_t pieces = (ticks + kMaxRecordTicks - 1) / kMaxRecordTicks;
+  const std::int64_t pieces = (ticks + kMostRecordTicks - 1) / kMostRecordTicks;
   const auto capacity = static_cast<std::int64_t>(kSongMaxNotes);
   // The first piece takes the odd remainder, so that the last, which carries the articulation,
   // is a full 255 ticks.
-  std::int64_t part = ticks - (pieces - 1) * kMaxRecordTicks;
-  for (; ticks > 0 && records_ < capacity; part = kMaxRecordTicks) {
+  std::int64_t part = ticks - (pieces - 1) * kMostRecordTicks;
+  for (; ticks > 0 && records_ < capacity; part = kMostRecordTicks) {
     ticks -= part;
     const int last_articulation = stored_semitone == kRestSemitone || ticks > 0 ? 0 : articulation;
-    const std::size_t at_byte =
-        kSongNotesOffset + kNoteRecordSize * static_cast<std::size_t>(records_++);
-    const auto length_field = static_cast<int>(part) * kLengthUnitsPerTick;
-    song_[at_byte] = octave;
-    song_[at_byte + 1] = static_cast<std::uint8_t>(stored_semitone << 4 | last_articulation);
-    song_[at_byte + 2] = static_cast<std::uint8_t>(length_field);
-    song_[at_byte + 3] = static_cast<std::uint8_t>(length_field >> 8);
+    write_note_record(song_, static_cast<std::size_t>(records_++),
+                      {octave, stored_semitone, static_cast<std::uint8_t>(last_articulation),
+                       static_cast<std::uint16_t>(part * kLengthUnitsPerTick)});
   }
   if (ticks == 0) return Placed::recorded;
   // The pieces that do not fit are only counted.
-  records_ += (ticks + kMaxRecordTicks - 1) / kMaxRecordTicks;
+  records_ += (ticks + kMostRecordTicks - 1) / kMostRecordTicks;
   return Placed::beyond_song_area;
 }
 
 void SongWriter::finish() {
   const auto count = static_cast<std::uint16_t>(
       std::min<std::int64_t>(records_, static_cast<std::int64_t>(kSongMaxNotes)));
-  song_[kSongNoteCountOffset] = static_cast<std::uint8_t>(count);
-  song_[kSongNoteCountOffset + 1] = static_cast<std::uint8_t>(count >> 8);
+  set_song_note_count(song_, count);
 }
 
 std::string SongWriter::too_short_message(int notes_left_out) {

@@ -5,7 +5,7 @@
 //
 // Each note's end is placed at the tick nearest its exact time from the start of the tune (halves
 // up), so that the rounding never adds up and a long tune keeps its tempo; a note lasts from the
-// previous note's end to its own. A record lasts length/48 ticks, at most 255: a longer note
+// previous note's end to its own. A record lasts at most 255 ticks: a longer note
 // becomes several records that join without a gap, the last of them carrying the articulation. A
 // note that falls between two ticks lasts no tick and is left out.
 
@@ -13,14 +13,10 @@
 #include <string>
 
 #include "authoring/tune/tune_time.hpp"
-#include "content/show_content.hpp"
+#include "content/song_area.hpp"
+#include "machine/timer_clock.hpp"  // the timer's tick: its clock of 1193180 Hz divided by 65536
 
 namespace mode13::authoring {
-
-// The timer's tick rate: its clock of 1193180 Hz divided by 65536.
-inline constexpr std::uint64_t kTimerClockHz = 1193180;
-inline constexpr std::uint64_t kTimerClocksPerTick = 65536;
-inline constexpr int kMaxRecordTicks = 255;
 
 // What became of one note or rest.
 enum class Placed {

@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "authoring/tune/mml.hpp"
+#include "content/song_area.hpp"
 #include "music/tune_tables.hpp"
 
 namespace mode13::authoring {
 
 namespace {
-
-constexpr int kLongestLength = 12287;  // 255 ticks
 
 bool read_raw_song(std::span<const std::uint8_t> bytes, const std::string& shown_name, Song& song,
                    RangeChecks& context) {
@@ -30,15 +29,15 @@ bool read_raw_song(std::span<const std::uint8_t> bytes, const std::string& shown
     return true;
   }
   for (int i = 0; i < count; ++i) {
-    const std::uint8_t* r = song.data() + kSongNotesOffset + kNoteRecordSize * i;
-    const int length = r[2] | r[3] << 8;
-    const bool in_range =
-        r[0] <= kHighestOctave && (r[1] & 0x0F) <= kHighestArticulation && length <= kLongestLength;
+    const NoteRecord r = read_note_record(song, static_cast<std::size_t>(i));
+    const bool in_range = r.octave <= kHighestOctave && r.articulation <= kHighestArticulation &&
+                          r.length <= kLongestLength;
     if (!in_range) {
       context.out_of_range({shown_name},
                            "note record " + std::to_string(i) + " is out of range: octave " +
-                               std::to_string(r[0]) + ", articulation " +
-                               std::to_string(r[1] & 0x0F) + ", length " + std::to_string(length),
+                               std::to_string(r.octave) + ", articulation " +
+                               std::to_string(r.articulation) + ", length " +
+                               std::to_string(r.length),
                            "octaves are 0-8, articulations 0-10, lengths at most 12287");
       break;
     }

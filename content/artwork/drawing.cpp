@@ -171,12 +171,12 @@ void Palette::fill_ramp(int first, int count, const std::vector<ColourKey>& keys
 
 void Canvas::set(int x, int y, int index) {
   if (!inside(x, y)) return;
-  pixels_[static_cast<std::size_t>(y * kWidth + x)] = static_cast<std::uint8_t>(index);
+  pixels_[static_cast<std::size_t>(y * kScreenWidth + x)] = static_cast<std::uint8_t>(index);
 }
 
 int Canvas::get(int x, int y) const {
   if (!inside(x, y)) return 0;
-  return pixels_[static_cast<std::size_t>(y * kWidth + x)];
+  return pixels_[static_cast<std::size_t>(y * kScreenWidth + x)];
 }
 
 std::vector<int> midpoint_profile(int levels, int amplitude, int roughness_num,

@@ -8,11 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace mode13::art {
+#include "content/show_content.hpp"  // the screen's size and the palette's entries
 
-inline constexpr int kWidth = 320;
-inline constexpr int kHeight = 200;
-inline constexpr int kPaletteEntries = 256;
+namespace mode13::art {
 
 // Angles are measured in 1/1024 of a full turn.
 inline constexpr int kFullTurn = 1024;
@@ -100,11 +98,13 @@ class Canvas {
   Canvas() : pixels_{} {}
   void set(int x, int y, int index);
   int get(int x, int y) const;
-  bool inside(int x, int y) const { return x >= 0 && x < kWidth && y >= 0 && y < kHeight; }
-  const std::array<std::uint8_t, kWidth * kHeight>& pixels() const { return pixels_; }
+  bool inside(int x, int y) const {
+    return x >= 0 && x < kScreenWidth && y >= 0 && y < kScreenHeight;
+  }
+  const std::array<std::uint8_t, kScreenWidth * kScreenHeight>& pixels() const { return pixels_; }
 
  private:
-  std::array<std::uint8_t, kWidth * kHeight> pixels_;
+  std::array<std::uint8_t, kScreenWidth * kScreenHeight> pixels_;
 };
 
 // One-dimensional midpoint-displacement profile of 2^levels + 1 points, values in 1/256 pixel.

@@ -18,8 +18,6 @@ namespace mode13 {
 namespace {
 
 using art::ColourKey;
-using art::kHeight;
-using art::kWidth;
 using art::Rgb;
 
 // Palette layout. The counts add up to the 111 indices the picture uses.
@@ -74,7 +72,7 @@ enum class Layer : std::uint8_t { kSky, kFar, kMid, kNear };
 struct Scene {
   art::Canvas canvas;
   art::Palette palette;
-  std::array<Layer, kWidth * kHeight> layer{};
+  std::array<Layer, kScreenWidth * kScreenHeight> layer{};
 };
 
 // ----- Palette -----
@@ -120,7 +118,8 @@ void build_palette(art::Palette& p) {
   const Rgb glow = {34, 34, 46};
   for (int ramp = 0; ramp < kHaloRamps; ++ramp) {
     const int anchor = kHaloTopRow + ramp * (kHaloBottomRow - kHaloTopRow) / (kHaloRamps - 1);
-    const Rgb base = sky_colour_at_level(sky_row_level64(art::clamp_int(anchor, 0, kHeight - 1)));
+    const Rgb base =
+        sky_colour_at_level(sky_row_level64(art::clamp_int(anchor, 0, kScreenHeight - 1)));
     for (int k = 1; k <= kHaloSteps; ++k) {
       p.set(kHaloFirst + ramp * kHaloSteps + k - 1,
             art::mix(base, glow, k * k * 256 / (kHaloSteps * kHaloSteps)));
@@ -202,14 +201,14 @@ int moon_distance16(int x, int y) {
 
 void draw_sky(Scene& s) {
   for (int y = 0; y < kWaterTop; ++y) {
-    for (int x = 0; x < kWidth; ++x) s.canvas.set(x, y, sky_index(sky_level64(x, y), x, y));
+    for (int x = 0; x < kScreenWidth; ++x) s.canvas.set(x, y, sky_index(sky_level64(x, y), x, y));
   }
 }
 
 void draw_stars(Scene& s) {
   art::XorShift32 rng(0x5EED57A2u);
   for (int i = 0; i < 420; ++i) {
-    const int x = rng.below(kWidth);
+    const int x = rng.below(kScreenWidth);
     const int y = rng.below(118);
     const int brightness = rng.below(256);
     // Fewer stars lower down, where the afterglow washes them out.
@@ -229,7 +228,7 @@ void draw_stars(Scene& s) {
   }
   // A dust of faint stars thickens the Milky Way.
   for (int i = 0; i < 700; ++i) {
-    const int x = rng.below(kWidth);
+    const int x = rng.below(kScreenWidth);
     const int y = rng.below(100);
     if (rng.below(256) >= milky_way(x, y)) continue;
     if (moon_distance16(x, y) < (kMoonRadius + 16) * 16) continue;
@@ -241,7 +240,7 @@ void draw_moon(Scene& s) {
   const int radius16 = kMoonRadius * 16;
   const int halo16 = kHaloReach * 16;
   for (int y = 0; y < kWaterTop; ++y) {
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       const int d = moon_distance16(x, y);
       if (d >= radius16 + halo16) continue;
       const int coverage = art::clamp_int((radius16 - d) * 4, 0, 64);
@@ -298,8 +297,8 @@ struct Peak {
 std::vector<int> make_ridge(std::uint32_t seed, int base_row, std::initializer_list<Peak> peaks,
                             int roughness_pixels, int offset) {
   const std::vector<int> profile = art::midpoint_profile(9, roughness_pixels, 200, seed);
-  std::vector<int> ridge(kWidth);
-  for (int x = 0; x < kWidth; ++x) {
+  std::vector<int> ridge(kScreenWidth);
+  for (int x = 0; x < kScreenWidth; ++x) {
     int lift = 0;
     for (const Peak& p : peaks) {
       const int dx = x > p.x ? x - p.x : p.x - x;
@@ -321,10 +320,11 @@ void fill_range(Scene& s, const std::vector<int>& ridge, Layer layer, int first,
   int highest = kWaterTop;
   for (int r : ridge) highest = r < highest ? r : highest;
   const int span = foot_row - highest > 1 ? foot_row - highest : 1;
-  for (int x = 0; x < kWidth; ++x) {
+  for (int x = 0; x < kScreenWidth; ++x) {
     const int top = art::clamp_int(ridge[static_cast<std::size_t>(x)], 0, kWaterTop);
     const int left = ridge[static_cast<std::size_t>(x > 1 ? x - 2 : 0)];
-    const int right = ridge[static_cast<std::size_t>(x < kWidth - 2 ? x + 2 : kWidth - 1)];
+    const int right =
+        ridge[static_cast<std::size_t>(x < kScreenWidth - 2 ? x + 2 : kScreenWidth - 1)];
     const int facing = x < kMoonX ? right - left : left - right;
     const int rim = rim_index >= 0 ? art::clamp_int(facing / 2, 0, 2) : 0;
     for (int y = top; y < kWaterTop; ++y) {
@@ -332,7 +332,7 @@ void fill_range(Scene& s, const std::vector<int>& ridge, Layer layer, int first,
       int index = first + art::clamp_int(art::dither_level(level64, x, y), 0, shades - 1);
       if (y - top < rim && art::bayer8(x, y) < 48) index = rim_index;
       s.canvas.set(x, y, index);
-      s.layer[static_cast<std::size_t>(y * kWidth + x)] = layer;
+      s.layer[static_cast<std::size_t>(y * kScreenWidth + x)] = layer;
     }
   }
 }
@@ -363,7 +363,7 @@ void draw_fir(Scene& s, int x0, int base, int height, int index, std::optional<L
     }
     for (int x = x0 - left; x <= x0 + right; ++x) {
       if (mirrored_as && s.canvas.inside(x, y) && y < kWaterTop)
-        s.layer[static_cast<std::size_t>(y * kWidth + x)] = *mirrored_as;
+        s.layer[static_cast<std::size_t>(y * kScreenWidth + x)] = *mirrored_as;
       s.canvas.set(x, y, index);
     }
   }
@@ -388,7 +388,7 @@ void draw_mountains(Scene& s) {
              kNearFirst + kNearCount - 1);
   // Small firs line the near shores wherever they stand clear of the water.
   art::XorShift32 rng(0x91AE5u);
-  for (int x = 2; x < kWidth - 2; x += 3 + rng.below(5)) {
+  for (int x = 2; x < kScreenWidth - 2; x += 3 + rng.below(5)) {
     const int ground = near_ridge[static_cast<std::size_t>(x)];
     if (ground > kWaterTop - 4) continue;
     draw_fir(s, x, ground + 2, 5 + rng.below(6), kNearFirst, Layer::kNear);
@@ -399,16 +399,16 @@ void draw_mountains(Scene& s) {
 
 void draw_lake(Scene& s) {
   art::XorShift32 rng(0x1A4E7u);
-  for (int y = kWaterTop; y < kHeight; ++y) {
+  for (int y = kWaterTop; y < kScreenHeight; ++y) {
     const int d = y - kWaterTop + 1;  // depth below the shoreline, 1 at the far shore
     const int mirror = kWaterTop - d;
     // Swells grow toward the viewer; two sines make the ripple edges irregular.
     const int amp = 1 + d / 12;
-    for (int x = 0; x < kWidth; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       const int wobble =
           (art::isin(y * 53 + x * 2) * amp + art::isin(y * 131 - x * 7) * amp / 2) / art::kTrigOne;
-      const int sx = art::clamp_int(x + wobble, 0, kWidth - 1);
-      const Layer what = s.layer[static_cast<std::size_t>(mirror * kWidth + sx)];
+      const int sx = art::clamp_int(x + wobble, 0, kScreenWidth - 1);
+      const Layer what = s.layer[static_cast<std::size_t>(mirror * kScreenWidth + sx)];
       // Long, thin streaks of slightly lighter and darker water.
       const int streak = art::value_noise(x * 2, y * 24, 40, 0x57BEu) - 128;  // -128..127
       int index = 0;
@@ -452,9 +452,9 @@ void draw_lake(Scene& s) {
       }
       const int crest = -(7000 / (d + 6));
       const int jitter = rng.below(3);
-      for (int i = 0; i < length && x < kWidth; ++i, ++x) {
+      for (int i = 0; i < length && x < kScreenWidth; ++i, ++x) {
         // Crests lean a little across the path: one step per 9 pixels to the right.
-        const int lean = (x - kMoonX + 9 * kWidth) / 9;
+        const int lean = (x - kMoonX + 9 * kScreenWidth) / 9;
         const int phase = (crest + jitter + lean) & (kGlitterCount - 1);
         s.canvas.set(x, y, kGlitterFirst + phase);
       }
@@ -471,7 +471,7 @@ void draw_foreground(Scene& s) {
   for (int x = 0; x < 140; ++x) {
     const int slope = x * x / 150;
     const int top = 176 + slope + bank[static_cast<std::size_t>(x)] / 256;
-    for (int y = top; y < kHeight; ++y) {
+    for (int y = top; y < kScreenHeight; ++y) {
       const bool rim = y == top && (bank[static_cast<std::size_t>(x + 1)] -
                                     bank[static_cast<std::size_t>(x)]) >= 0;
       s.canvas.set(x, y, rim ? kShoreRim : kShadow);
@@ -495,9 +495,9 @@ std::array<std::uint8_t, kShippedPictureBytes> generate_shipped_picture() {
   draw_foreground(s);
 
   std::array<std::uint8_t, kShippedPictureBytes> out{};
-  std::array<bool, art::kPaletteEntries> used{};
+  std::array<bool, kPaletteEntries> used{};
   for (std::uint8_t v : s.canvas.pixels()) used[v] = true;
-  for (int i = 0; i < art::kPaletteEntries; ++i) {
+  for (int i = 0; i < kPaletteEntries; ++i) {
     // Entries no pixel uses stay black.
     const Rgb c = used[static_cast<std::size_t>(i)] ? s.palette.at(i) : Rgb{0, 0, 0};
     out[static_cast<std::size_t>(i * 3 + 0)] = static_cast<std::uint8_t>(c.r);
@@ -505,7 +505,7 @@ std::array<std::uint8_t, kShippedPictureBytes> generate_shipped_picture() {
     out[static_cast<std::size_t>(i * 3 + 2)] = static_cast<std::uint8_t>(c.b);
   }
   const auto& px = s.canvas.pixels();
-  for (std::size_t i = 0; i < px.size(); ++i) out[art::kPaletteEntries * 3 + i] = px[i];
+  for (std::size_t i = 0; i < px.size(); ++i) out[kPaletteEntries * 3 + i] = px[i];
   return out;
 }
 

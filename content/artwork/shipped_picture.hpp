@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "content/show_content.hpp"
+
 namespace mode13 {
 
 // Size of a picture: 256 palette entries of (red, green, blue) at 0..63, then 320x200 indices.
-inline constexpr std::size_t kShippedPictureBytes = 256 * 3 + 320 * 200;
+inline constexpr std::size_t kShippedPictureBytes = std::size_t{kPaletteEntries} * 3 + kPixelCount;
 
 // First and last palette index of the range whose colours the intro rotates every frame.
 inline constexpr int kShippedCycleFirst = 160;

@@ -7,6 +7,10 @@ namespace mode13 {
 
 namespace {
 
+constexpr std::uint32_t kBuiltinCheck =
+#include "builtin_check.inc"
+    ;
+
 constexpr std::array<std::uint8_t, kPayloadSize> kBuiltinPayload = {
 #include "builtin_payload.inc"
 };
@@ -14,8 +18,9 @@ constexpr std::array<std::uint8_t, kPayloadSize> kBuiltinPayload = {
 }  // namespace
 
 ContentImage builtin_image() {
+  const ImageHeader header = image_header(kBuiltinCheck);
   ContentImage image;
-  std::memcpy(image.data(), &kImageHeader, kImageHeaderSize);
+  std::memcpy(image.data(), &header, kImageHeaderSize);
   std::copy(kBuiltinPayload.begin(), kBuiltinPayload.end(), image.begin() + kImageHeaderSize);
   return image;
 }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "host/desktop/alsa_messages.hpp"
 
@@ -35,7 +34,7 @@ std::unique_ptr<AudioOut> AudioOut::open(const SdlLibrary& sdl, const std::strin
   }
   std::unique_ptr<AudioOut> out(new AudioOut(sdl, device, program));
   if (std::getenv("MODE13_AUDIO_STATS")) out->stats_.emplace();
-  out->queue_silence(out->keeper_.first_lead());
+  out->keeper_.lead([&out](std::span<const std::int16_t> piece) { out->put(piece); });
   sdl.PauseAudioDevice(device, 0);
   return out;
 }
@@ -48,30 +47,13 @@ AudioOut::~AudioOut() {
                  stats_->summary().c_str(), static_cast<unsigned long long>(keeper_.underruns()));
 }
 
-void AudioOut::queue_silence(int samples) {
-  const std::vector<std::int16_t> silence(static_cast<std::size_t>(samples), 0);
-  put(silence);
-}
-
 void AudioOut::put(std::span<const std::int16_t> samples) {
   if (!samples.empty())
     sdl_.QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size_bytes()));
 }
 
 void AudioOut::queue(std::span<const std::int16_t> samples) {
-  const LeadKeeper::Step step = keeper_.next(queued(), samples.size());
-  if (step.silence > 0) queue_silence(step.silence);
-  samples = samples.subspan(step.drop);
-  const std::size_t middle = samples.size() / 2;
-  if (step.slip > 0) {  // one sample left out
-    put(samples.first(middle));
-    put(samples.subspan(middle + 1));
-  } else if (step.slip < 0) {  // one sample twice
-    put(samples.first(middle + 1));
-    put(samples.subspan(middle));
-  } else {
-    put(samples);
-  }
+  keeper_.keep(queued(), samples, [this](std::span<const std::int16_t> piece) { put(piece); });
   if (!stats_) return;
   if (keeper_.steady())
     stats_->add(queued(), kSampleRate);

@@ -40,7 +40,6 @@ class AudioOut final : public AudioSink {
  private:
   AudioOut(const SdlLibrary& sdl, SDL_AudioDeviceID device, std::string program)
       : sdl_(sdl), device_(device), program_(std::move(program)) {}
-  void queue_silence(int samples);
   void put(std::span<const std::int16_t> samples);
   int queued() const { return static_cast<int>(sdl_.GetQueuedAudioSize(device_) / 2); }
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "host/output/dated_file_name.hpp"
-#include "host/output/frame_files.hpp"
+#include "host/pictures/dated_file_name.hpp"
+#include "host/pictures/frame_files.hpp"
 #include "io/file_errors.hpp"
 
 namespace mode13::host {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "host/output/gif_recorder.hpp"
+#include "host/pictures/gif_recorder.hpp"
 #include "host/realtime/driver_parts.hpp"
 #include "host/realtime/shown_screen.hpp"
 #include "io/atomic_file.hpp"

@@ -10,6 +10,7 @@
 #include "host/desktop/window.hpp"
 #include "host/desktop/window_events.hpp"
 #include "host/desktop/window_view.hpp"
+#include "host/realtime/paced_run.hpp"
 #include "host/native/steady_clock.hpp"
 #include "host/native/stop_signals.hpp"
 #include "host/realtime/driver.hpp"
@@ -70,15 +71,17 @@ int run_in_window(Show& show, const SessionOptions& options, ContentWatch* watch
   WindowView view(window);
   WindowCaptures captures(options.program);
   WindowEvents events(sdl, view, captures);
+  SessionOptions session = options;
+  session.show_output = ShowOutput::immediate;
   RealtimeDriver driver({.clock = clock,
                          .views = {&captures, &view},
                          .audio = audio.get(),
                          .inputs = {&signals, &events},
                          .watch = watch,
                          .keep_final_screen = true,
-                         .first_show_time_zero = started,
-                         .output = StandardOutput::immediate});
-  return driver.run(show, options);
+                         .first_show_time_zero = started},
+                        session);
+  return run_paced(driver, show, clock);
 }
 
 }  // namespace mode13::host

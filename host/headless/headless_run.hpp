@@ -2,21 +2,13 @@
 
 // A show played with no window and no sound device, as fast as the CPU allows.
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "host/headless/frame_list.hpp"
+#include "host/files/frame_list.hpp"
 #include "host/session/session.hpp"
-#include "machine/pc/timing.hpp"
-#include "machine/pc/vga/vga_state.hpp"
 #include "show/show.hpp"
 
 namespace mode13::host {
-
-// A headless run stops a show still going at 600 s of show time unless told otherwise.
-inline constexpr pc::Nanos kHeadlessTimeLimit = 600 * pc::kNanosPerSecond;
 
 // The files a headless run writes besides the trace.
 struct HeadlessOutputs {
@@ -27,10 +19,11 @@ struct HeadlessOutputs {
 };
 
 // Plays `show` (content loaded, working state fresh) to its end, stopping it at the session's
-// time limit (kHeadlessTimeLimit when it gives none). Returns the show's exit code, or
-// kStoppedStatus when it was still running at the stop time. Output files are complete when they
-// appear; throws std::runtime_error if one cannot be written. When the trace or the WAV goes to
-// standard output ("-"), the show's own standard output is not passed on (the trace holds it).
+// time limit (kHeadlessTimeLimit when it gives none); listed refreshes after the exit show the
+// final screen. Returns the show's exit code, or kStoppedStatus when it was still running at the
+// stop time. Output files are complete when they appear; throws std::runtime_error if one cannot
+// be written. When the trace or the WAV goes to standard output ("-"), the show's own standard
+// output is not passed on (the trace holds it).
 int run_headless(Show& show, const SessionOptions& session, const HeadlessOutputs& outputs);
 
 }  // namespace mode13::host

@@ -6,7 +6,7 @@
 
 namespace mode13::host {
 
-class SteadyClock final : public WallClock {
+class SteadyClock final : public SleepingClock {
  public:
   pc::Nanos now() override;
   void sleep_until(pc::Nanos t) override;

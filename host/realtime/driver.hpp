@@ -1,22 +1,24 @@
 #pragma once
 
-// The real-time driver: plays a show on the software PC paced by a wall clock, for a viewer. It is
-// the software PC's host and does what every real-time host does: the pacing, the speaker's sound
-// to the audio sink, polling the inputs, the stop status, restarting with new content, keeping
-// the final screen, and the show's standard output. A host supplies only its parts
+// The real-time driver: plays a show through a session (host/session/) paced by a wall clock, for
+// a viewer. It does what every real-time host does: the pacing, the speaker's sound to the audio
+// sink, polling the inputs, the stop status, restarting with new content; the session keeps the
+// final screen and passes the show's standard output on. A host supplies only its parts
 // (driver_parts.hpp): a window, a terminal, a browser page.
+//
+// The host steps the driver: advance() does whatever the wall clock has made due and returns at
+// once, so a host with an event loop of its own (a browser's animation frames) calls it from
+// there, and a host that may sleep (run_paced, host/native/) sleeps until next_due() between
+// calls.
 
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "host/realtime/driver_parts.hpp"
 #include "host/realtime/pacer.hpp"
 #include "host/session/session.hpp"
-#include "machine/pc/software_pc.hpp"
-#include "machine/pc/speaker_synth.hpp"
 #include "show/show.hpp"
 
 namespace mode13::host {
@@ -24,38 +26,41 @@ namespace mode13::host {
 // Exit status of a run whose view could no longer show anything.
 inline constexpr int kViewLostStatus = 1;
 
-// When the show's standard output reaches the process's: at once (the viewer sees it before the
-// final screen, as on DOS), or after the run (a terminal host that the output would disturb).
-enum class StandardOutput { immediate, after_run };
-
 struct DriverSetup {
   WallClock& clock;
   std::vector<View*> views;        // given every refresh, in this order
   AudioSink* audio = nullptr;      // none: silent
-  std::vector<Input*> inputs;      // polled after each wait, in this order
+  std::vector<Input*> inputs;      // polled before each refresh is shown, in this order
   ContentWatch* watch = nullptr;   // new content from it restarts the show
   bool keep_final_screen = false;  // after the show's exit, its screen stays until a key
   // Show time 0 of the first run on the wall clock, when the host started before it opened its
   // view and sound: the show's first moments then pass while they open, and the first refresh
   // shows when it is due rather than that much later. None: when the run starts.
   std::optional<pc::Nanos> first_show_time_zero = std::nullopt;
-  StandardOutput output = StandardOutput::immediate;
+  // The session's options set the show's standard output: at once, or after the run.
 };
 
-class RealtimeDriver final : public pc::PcHost, public DriverControl {
+class RealtimeDriver final : public DriverControl {
  public:
-  explicit RealtimeDriver(DriverSetup setup);
+  RealtimeDriver(DriverSetup setup, const SessionOptions& options);
 
-  // Plays `show` (content loaded, working state fresh) until it has ended and, with
-  // keep_final_screen, a key has dismissed its final screen; or until a part stops the run. With
-  // a watch, new content restarts `show` from its start. Returns the exit status: the first one
-  // a part gave, else the show's own (or kStoppedStatus at the session's time limit).
-  int run(Show& show, const SessionOptions& options);
+  // Starts playing `show` (content loaded, working state fresh), which must outlive the driver's
+  // runs. With a watch, new content restarts `show` from its start.
+  void start(Show& show);
 
-  // pc::PcHost
-  void approach(pc::Nanos t) override;
-  void refresh(std::uint64_t frame, const pc::VgaState& screen) override;
-  void standard_output(std::uint8_t byte) override;
+  // Does what the wall clock has made due: steps the show to each refresh in turn, hands its
+  // sound to the sink as soon as it is known, and once the refresh is due polls the inputs and
+  // gives it to the views. True while the run goes on: the next refresh is due at next_due().
+  // False once it is over: the show has ended and, with keep_final_screen, a key has dismissed
+  // its final screen; or a part stopped it.
+  bool advance();
+
+  // The wall-clock time at which the next refresh is due.
+  pc::Nanos next_due() const;
+
+  // After the run: completes the session's outputs and returns the exit status: the first one a
+  // part gave, else the show's own (or kStoppedStatus at the session's time limit).
+  int finish();
 
   // DriverControl
   void press_key(Keystroke key) override;
@@ -64,20 +69,21 @@ class RealtimeDriver final : public pc::PcHost, public DriverControl {
 
  private:
   void begin_run();
-  void hold_final_screen(pc::SoftwarePc& pc);
-  void restart(Show& show);
-  void finish_output();
+  void end_run();
+  void poll_watch();
+  void queue_sound(pc::Nanos t);
 
   DriverSetup setup_;
+  Session session_;
   Pacer pacer_;
-  pc::Nanos next_wait_ = 0;       // show time of the next retrace, when the driver next waits
-  pc::SoftwarePc* pc_ = nullptr;  // the PC of the run under way
+  Show* show_ = nullptr;
+  std::optional<pc::Refresh> pending_;  // stepped to, not yet due
   pc::SpeakerSynth synth_;
   std::vector<std::int16_t> samples_;
   std::optional<int> stop_status_;
   std::unique_ptr<ShowContent> next_;  // content the watch gave, for the next run
   bool restart_pending_ = false;
-  std::string held_output_;
+  bool over_ = true;
 };
 
 }  // namespace mode13::host

@@ -10,9 +10,8 @@
 
 #include "content/show_content.hpp"
 #include "machine/machine_services.hpp"
+#include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
-#include "machine/pc/timing.hpp"
-#include "machine/pc/vga/vga_state.hpp"
 
 namespace mode13::host {
 
@@ -22,7 +21,8 @@ class DriverControl {
   virtual ~DriverControl() = default;
   // A keystroke enters the keyboard buffer now.
   virtual void press_key(Keystroke key) = 0;
-  // Ends the run before the clock moves on. The first status given is the run's exit status.
+  // Ends the run before the refresh due now is shown. The first status given is the run's exit
+  // status.
   virtual void stop(int status) = 0;
   // Show time.
   virtual pc::Nanos now() const = 0;
@@ -33,8 +33,12 @@ class WallClock {
  public:
   virtual ~WallClock() = default;
   virtual pc::Nanos now() = 0;
-  // Returns once now() has reached t. A host whose wait must hand control back to its event loop
-  // (a browser) does so here.
+};
+
+// A wall clock that a host sleeps on between refreshes (run_paced).
+class SleepingClock : public WallClock {
+ public:
+  // Returns once now() has reached t.
   virtual void sleep_until(pc::Nanos t) = 0;
 };
 
@@ -62,8 +66,8 @@ class AudioSink {
  public:
   static constexpr int kSampleRate = pc::SpeakerSynth::kSampleRate;  // mono, 16 bits
   virtual ~AudioSink() = default;
-  // The next samples, in order: those up to the time the driver is about to wait for. They are
-  // given before the wait, so a sink that keeps a short lead queued never runs dry.
+  // The next samples, in order: those up to the next refresh, given as soon as the show has
+  // reached it and before it is due, so a sink that keeps a short lead queued never runs dry.
   virtual void queue(std::span<const std::int16_t> samples) = 0;
 };
 
@@ -71,7 +75,7 @@ class AudioSink {
 class Input {
  public:
   virtual ~Input() = default;
-  // Called after each wait for the wall clock, at least once a refresh.
+  // Called once a refresh, when it is due, before it is shown.
   virtual void poll(DriverControl& control) = 0;
 };
 

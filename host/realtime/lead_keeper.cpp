@@ -5,11 +5,13 @@
 
 namespace mode13::host {
 
-LeadKeeper::LeadKeeper(int block, int rate)
+LeadKeeper::LeadKeeper(int block, int rate, Start start)
     : block_(block),
+      start_(start),
       per_ms_(rate / 1000),
       margin_(block / 3 + kLateWakeUs * per_ms_ / 1000),
       after_(first_lead()),
+      started_(start == Start::playing),
       low_(std::numeric_limits<int>::max()) {}
 
 void LeadKeeper::end_window() {
@@ -42,7 +44,10 @@ LeadKeeper::Step LeadKeeper::next(int queued, std::size_t samples) {
     return step;
   }
   if (queued == 0) {
-    // The device found the queue empty: it played silence, and leads again.
+    // The device found the queue empty: it played silence, and leads again. The host was held
+    // up: the refreshes it catches up with come one after the other, before the device takes
+    // anything, and what they bring is late. The window starts once the device takes samples
+    // again, so that its low point counts what the catching up queued, and drops it.
     ++underruns_;
     step.silence = first_lead();
     queued = step.silence;
@@ -50,9 +55,14 @@ LeadKeeper::Step LeadKeeper::next(int queued, std::size_t samples) {
     calls_ = 0;
     slip_ = 0;
     to_drop_ = 0;
+    catching_up_ = true;
+  } else if (catching_up_ && queued < after_) {
+    catching_up_ = false;
   }
-  low_ = std::min(low_, queued);
-  if (++calls_ == kWindow) end_window();
+  if (!catching_up_) {
+    low_ = std::min(low_, queued);
+    if (++calls_ == kWindow) end_window();
+  }
   step.drop = std::min(to_drop_, samples);
   to_drop_ -= step.drop;
   if (samples - step.drop > 2) step.slip = slip_;

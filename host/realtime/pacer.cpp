@@ -2,15 +2,12 @@
 
 namespace mode13::host {
 
-bool Pacer::wait_until(pc::Nanos t) {
-  const pc::Nanos due = base_ + t;
+bool Pacer::due(pc::Nanos t) {
+  const pc::Nanos at = base_ + t;
   const pc::Nanos now = clock_.now();
-  if (now > due && now - due > kMaxLag) {
-    base_ = now - t;
-    return true;
-  }
-  if (due > now) clock_.sleep_until(due);
-  return false;
+  if (now < at) return false;
+  if (now - at > kMaxLag) base_ = now - t;
+  return true;
 }
 
 }  // namespace mode13::host

@@ -1,11 +1,11 @@
 #pragma once
 
-// Paces the virtual clock by the wall clock: each event waits until its wall-clock time. Event
-// times come from the virtual clock; the wall clock only decides when they happen, so a long
-// run does not drift.
+// Paces the virtual clock by the wall clock: each refresh is due at its wall-clock time. Event
+// times come from the virtual clock; the wall clock only decides when they happen, so a long run
+// does not drift.
 
 #include "host/realtime/driver_parts.hpp"
-#include "machine/pc/timing.hpp"
+#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 
@@ -17,10 +17,13 @@ class Pacer {
   void start() { base_ = clock_.now(); }
   void start_at(pc::Nanos zero) { base_ = zero; }
 
-  // Waits until the wall clock reaches show time t. When the process was held up for longer
-  // than kMaxLag (a suspended terminal, a stalled machine), show time t is taken to be now, so
-  // the show resumes at its own pace instead of racing to catch up. Returns true in that case.
-  bool wait_until(pc::Nanos t);
+  // True once the wall clock has reached show time t. When the process was held up for longer
+  // than kMaxLag (a suspended terminal, a stalled machine, a hidden browser page), show time t is
+  // taken to be now, so the show resumes at its own pace instead of racing to catch up.
+  bool due(pc::Nanos t);
+
+  // The wall-clock time of show time t.
+  pc::Nanos wall_time(pc::Nanos t) const { return base_ + t; }
 
   static constexpr pc::Nanos kMaxLag = 250'000'000;
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "machine/pc/vga/vga_state.hpp"
+#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 

@@ -1,5 +1,6 @@
 #include "host/terminal/terminal_run.hpp"
 
+#include "host/realtime/paced_run.hpp"
 #include "host/native/steady_clock.hpp"
 #include "host/native/stop_signals.hpp"
 #include "host/realtime/driver.hpp"
@@ -16,11 +17,11 @@ int run_in_terminal(Show& show, const SessionOptions& options) {
   TerminalView view(tty);
   TerminalInput input(tty);
   signals.on_resize([&view] { view.resized(); });
-  RealtimeDriver driver({.clock = clock,
-                         .views = {&view},
-                         .inputs = {&signals, &input},
-                         .output = StandardOutput::after_run});
-  return driver.run(show, options);
+  // The show's standard output would disturb the terminal's picture: it comes after the run.
+  SessionOptions session = options;
+  session.show_output = ShowOutput::after_run;
+  RealtimeDriver driver({.clock = clock, .views = {&view}, .inputs = {&signals, &input}}, session);
+  return run_paced(driver, show, clock);
 }
 
 }  // namespace mode13::host

@@ -2,34 +2,40 @@
 
 #include <emscripten.h>
 
-// The page puts refresh `frame`, width x height RGBA pixels, on its canvas, sized to the
-// picture's mode.
+#include <algorithm>
+#include <cstring>
+
+// The page puts refresh `frame`, width x height RGBA pixels at `rgba` in the player's memory, on
+// its canvas, sized to the picture's mode.
 // clang-format off
-EM_JS(void, mode13_page_draw, (const std::uint8_t* rgba, int width, int height, double frame), {
-  Module.page.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, frame);
+EM_JS(void, mode13_page_draw, (const std::uint32_t* rgba, int width, int height, double frame), {
+  Module.page.draw(HEAPU8, rgba, width, height, frame);
 });
 // clang-format on
 
 namespace mode13::host {
 
 bool CanvasView::refresh(std::uint64_t frame, const pc::VgaState& screen) {
-  if (shown_.take(frame, screen) != ShownScreen::Change::none) drawn_ = false;
+  pending_ = std::max(pending_, shown_.take(frame, screen));
   return true;
 }
 
 void CanvasView::present() {
-  if (drawn_) return;
-  pc::render_rgb(shown_.screen(), shown_.frame(), image_);
-  const std::size_t pixels = static_cast<std::size_t>(image_.width) * image_.height;
-  rgba_.resize(pixels * 4);
-  for (std::size_t i = 0; i < pixels; ++i) {
-    rgba_[4 * i] = image_.rgb[3 * i];
-    rgba_[4 * i + 1] = image_.rgb[3 * i + 1];
-    rgba_[4 * i + 2] = image_.rgb[3 * i + 2];
-    rgba_[4 * i + 3] = 0xFF;
+  if (pending_ == ShownScreen::Change::none) return;
+  if (pending_ == ShownScreen::Change::picture)
+    pc::render_indexed(shown_.screen(), shown_.frame(), pc::kTextCellWidth, image_);
+  else
+    pc::render_palette(shown_.screen(), image_);
+  pending_ = ShownScreen::Change::none;
+  for (std::size_t i = 0; i < colours_.size(); ++i) {
+    const std::uint8_t* c = &image_.palette[3 * i];
+    const std::uint8_t rgba[4] = {c[0], c[1], c[2], 0xFF};
+    std::memcpy(&colours_[i], rgba, sizeof rgba);
   }
+  rgba_.resize(image_.pixels.size());
+  std::transform(image_.pixels.begin(), image_.pixels.end(), rgba_.begin(),
+                 [this](std::uint8_t index) { return colours_[index]; });
   mode13_page_draw(rgba_.data(), image_.width, image_.height, static_cast<double>(shown_.frame()));
-  drawn_ = true;
 }
 
 }  // namespace mode13::host

@@ -1,9 +1,12 @@
 #pragma once
 
 // The page's canvas as the driver's view: the newest refresh that looks different from the
-// picture shown is drawn once before the page hands control back to the browser. The page scales
-// the canvas to 4:3 with sharp pixels.
+// picture shown is drawn once before the page hands control back to the browser. The picture is
+// kept as palette indices, made again only when they change (a fade or a colour cycle changes
+// only the palette), and put into an RGBA image that the page's canvas takes from the player's
+// memory as it stands. The page scales the canvas to 4:3 with sharp pixels.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,9 +26,10 @@ class CanvasView final : public View {
 
  private:
   ShownScreen shown_;
-  bool drawn_ = true;  // the canvas shows shown_
-  pc::RgbImage image_;
-  std::vector<std::uint8_t> rgba_;
+  ShownScreen::Change pending_ = ShownScreen::Change::none;  // since the canvas was drawn
+  pc::IndexedImage image_;
+  std::array<std::uint32_t, 256> colours_{};  // the palette as RGBA pixels
+  std::vector<std::uint32_t> rgba_;
 };
 
 }  // namespace mode13::host

@@ -1,58 +1,67 @@
 #include "host/web/refresh_dumps.hpp"
 
-#include <algorithm>
-#include <map>
+#include <stdexcept>
+#include <string>
 
-#include "host/output/frame_dump.hpp"
+#include "host/files/frame_dump.hpp"
 #include "host/session/session.hpp"
-#include "machine/pc/software_pc.hpp"
 
 namespace mode13::host {
 
 namespace {
 
-class DumpCollector final : public pc::PcHost {
- public:
-  explicit DumpCollector(std::span<const std::uint32_t> frames) {
-    for (const std::uint32_t f : frames) dumps_[f];
-  }
-
-  void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
-    const auto at = dumps_.find(frame);
-    if (at != dumps_.end()) at->second = frame_dump(screen);
-  }
-
-  const std::vector<std::uint8_t>& dump(std::uint32_t frame) const { return dumps_.at(frame); }
-
- private:
-  std::map<std::uint64_t, std::vector<std::uint8_t>> dumps_;
-};
-
 void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
+std::invalid_argument refused(std::string_view list, std::string_view frames,
+                              const std::string& why) {
+  return std::invalid_argument(std::string(list) + " '" + std::string(frames) + "': " + why);
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> refresh_dumps(Show& show, std::span<const std::uint32_t> frames,
-                                        std::span<const pc::Nanos> key_times) {
-  if (frames.empty()) return {};
-  const std::uint32_t last = *std::max_element(frames.begin(), frames.end());
-  SessionOptions options;
-  options.key_times.assign(key_times.begin(), key_times.end());
-  options.stop_after = pc::retrace_start_ns(last);  // refresh `last` is handed over at its start
-  Session session(options);
-  DumpCollector collector(frames);
-  pc::SoftwarePc pc(&collector, nullptr);
-  session.set_up(pc);
-  const pc::RunOutcome outcome = Session::play(pc, show);
-  // The monitor keeps the final screen: listed refreshes after the exit show it.
-  if (outcome.end == pc::RunOutcome::End::exited) pc.idle_until(pc::retrace_start_ns(last));
+DumpRequest read_dump_request(std::string_view frames, std::string_view key_frames) {
+  std::string error;
+  auto list = FrameList::parse(frames, error);
+  if (!list) throw refused("frames", frames, error);
+  const std::string stop = std::to_string(kHeadlessTimeLimit / pc::kNanosPerSecond);
+  if (std::string past = list->past(kHeadlessTimeLimit, stop); !past.empty())
+    throw refused("frames", frames, past);
+  if (list->count() > DumpRequest::kMostFrames)
+    throw refused("frames", frames,
+                  std::to_string(list->count()) + " refreshes asked for, at most " +
+                      std::to_string(DumpRequest::kMostFrames) + " at a time");
+  DumpRequest request{std::move(*list), {}};
+  for (std::size_t at = 0; at < key_frames.size();) {
+    const std::size_t comma = std::min(key_frames.find(',', at), key_frames.size());
+    const std::string_view item = key_frames.substr(at, comma - at);
+    const auto frame = FrameList::parse_frame(item);
+    if (!frame)
+      throw refused("key frames", key_frames,
+                    "'" + std::string(item) + "' is not a frame number (1 or more)");
+    request.key_times.push_back(pc::retrace_start_ns(*frame));
+    at = comma + 1;
+    if (comma + 1 == key_frames.size())
+      throw refused("key frames", key_frames, "the list ends in a comma");
+  }
+  return request;
+}
 
+std::vector<std::uint8_t> refresh_dumps(Show& show, const DumpRequest& request) {
+  const std::uint64_t last = request.frames.last();
+  SessionOptions options;
+  options.key_times = request.key_times;
+  options.stop_after = pc::retrace_start_ns(last);  // refresh `last` is handed over at its start
+  options.final_screen = {.until_frame = last};     // the monitor keeps the final screen
+  options.show_output = ShowOutput::dropped;
+  Session session(options);
+  session.start(show);
   std::vector<std::uint8_t> out;
-  for (const std::uint32_t f : frames) {
-    const std::vector<std::uint8_t>& dump = collector.dump(f);
-    put_u32(out, f);
+  while (const auto refresh = session.next_refresh()) {
+    if (!request.frames.contains(refresh->frame)) continue;
+    const std::vector<std::uint8_t> dump = frame_dump(*refresh->screen);
+    put_u32(out, static_cast<std::uint32_t>(refresh->frame));
     put_u32(out, static_cast<std::uint32_t>(dump.size()));
     out.insert(out.end(), dump.begin(), dump.end());
   }

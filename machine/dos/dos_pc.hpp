@@ -1,7 +1,8 @@
 #pragma once
 
 // The real PC under DOS: the show's machine interfaces on the VGA's ports and memory, the timer,
-// the speaker, the keyboard BIOS and DOS. Its timing is the hardware's own. The video operations
+// the speaker, the keyboard BIOS and DOS, for the DOS player only (the software model of a PC that
+// every other player steps is machine/pc/). Its timing is the hardware's own. The video operations
 // are in dos_video.cpp, the timer, speaker, keyboard and DOS in dos_services.cpp.
 
 #include <cstdint>
@@ -33,7 +34,7 @@ class DosPc : public VideoAdapter, public MachineServices {
   std::uint32_t wait_tick_change(std::uint32_t seen) override;
   TickHandler install_tick_handler(TickHandler handler) override;
   void restore_tick_handler(TickHandler previous) override;
-  void speaker_set_divisor(std::uint16_t frequency) override;
+  void speaker_set_divisor(std::uint16_t frequency_hz) override;
   void speaker_on() override;
   void speaker_off() override;
   bool key_available() override;

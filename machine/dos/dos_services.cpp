@@ -50,8 +50,8 @@ void DosPc::restore_tick_handler(TickHandler previous) {
   dos_set_tick_call(previous.call, previous.context);
 }
 
-void DosPc::speaker_set_divisor(std::uint16_t frequency) {
-  const std::uint16_t divisor = divisor_for_frequency(frequency);
+void DosPc::speaker_set_divisor(std::uint16_t frequency_hz) {
+  const std::uint16_t divisor = divisor_for_frequency(frequency_hz);
   divisor_ = divisor;
   const InterruptsOff off;
   out_byte(kTimerControl, kChannel2SquareWave);

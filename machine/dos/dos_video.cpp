@@ -22,8 +22,6 @@ constexpr std::uint16_t kDacData = 0x3C9;
 constexpr std::uint16_t kInputStatus1 = 0x3DA;
 
 constexpr std::uint8_t kVerticalRetrace = 0x08;  // port 3DAh bit 3
-constexpr std::uint8_t kClockingMode = 1;        // sequencer register 1
-constexpr std::uint8_t kScreenOff = 0x20;        // its bit 5
 
 // A register behind an index port: index to `port`, value to `port` + 1.
 void write_register(std::uint16_t port, std::uint8_t index, std::uint8_t value) {
@@ -100,7 +98,7 @@ void DosPc::set_text_mode() {
 }
 
 void DosPc::write_frame_buffer(std::size_t offset, std::span<const std::uint8_t> bytes) {
-  write_memory(kFrameBufferLinear, kFrameBufferSize, offset, bytes);
+  write_memory(kFrameBufferLinear, kPixelCount, offset, bytes);
 }
 
 void DosPc::write_text_cells(std::size_t offset, std::span<const std::uint8_t> bytes) {
@@ -126,12 +124,12 @@ void DosPc::wait_retrace() {
 }
 
 void DosPc::screen_off() {
-  const std::uint8_t v = read_register(kSequencerIndex, kClockingMode);
-  write_register(kSequencerIndex, kClockingMode, v | kScreenOff);
+  const std::uint8_t v = read_register(kSequencerIndex, kClockingModeRegister);
+  write_register(kSequencerIndex, kClockingModeRegister, v | kScreenOffBit);
 }
 
 bool DosPc::display_blanked() {
-  return (read_register(kSequencerIndex, kClockingMode) & kScreenOff) != 0;
+  return (read_register(kSequencerIndex, kClockingModeRegister) & kScreenOffBit) != 0;
 }
 
 std::uint8_t DosPc::current_mode() {
@@ -142,8 +140,9 @@ std::uint8_t DosPc::current_mode() {
 }
 
 void DosPc::screen_on() {
-  const std::uint8_t v = read_register(kSequencerIndex, kClockingMode);
-  write_register(kSequencerIndex, kClockingMode, static_cast<std::uint8_t>(v & ~kScreenOff));
+  const std::uint8_t v = read_register(kSequencerIndex, kClockingModeRegister);
+  write_register(kSequencerIndex, kClockingModeRegister,
+                 static_cast<std::uint8_t>(v & ~kScreenOffBit));
 }
 
 void DosPc::read_char_generator(std::span<std::uint8_t, kCharGeneratorSize> out) {

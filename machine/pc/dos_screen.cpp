@@ -1,3 +1,6 @@
+// The text screens a program finds when it starts on the software PC: the DOS prompt, or lines of
+// text that a host gives instead (mode13 run --text-screen).
+
 #include "machine/pc/dos_screen.hpp"
 
 #include <algorithm>

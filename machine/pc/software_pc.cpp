@@ -1,27 +1,56 @@
+// The software PC: power-on, keys, the clock's events, transfers, and the timer, speaker,
+// keyboard and DOS services.
+
 #include "machine/pc/software_pc.hpp"
 
 #include <algorithm>
-#include <limits>
 
 #include "machine/pc/dos_screen.hpp"
 
 namespace mode13::pc {
 
-namespace {
+SoftwarePc::SoftwarePc() {
+  power_on();
+}
 
-// Thrown by exit_process and by a stop to unwind the program's stack back to run().
-struct ProcessExit {
-  std::uint8_t code;
-};
-struct RunStopped {};
+SoftwarePc::~SoftwarePc() {
+  stop();
+}
 
-constexpr Nanos kNever = std::numeric_limits<Nanos>::max();
+void SoftwarePc::reset() {
+  stop();
+  power_on();
+}
 
-}  // namespace
-
-SoftwarePc::SoftwarePc(PcHost* host, TraceSink* trace) : host_(host), trace_(trace) {
+void SoftwarePc::power_on() {
+  now_ = 0;
+  next_retrace_ = 1;
+  next_tick_ = 1;
+  next_retrace_at_ = retrace_start_ns(1);
+  next_tick_at_ = tick_ns(1);
+  retrace_ends_at_ = retrace_end_ns(0);
+  tick_count_ = 0;
+  tick_handler_ = {};
+  in_tick_handler_ = false;
+  scheduled_keys_.clear();
+  next_key_ = 0;
+  keystrokes_delivered_ = 0;
+  transfer_active_ = false;
+  program_fn_ = nullptr;
+  program_ = ProgramState::none;
+  exit_code_ = 0;
+  program_end_ = 0;
+  failure_ = nullptr;
+  stop_requested_ = false;
+  until_ = kNever;
+  last_refresh_ = {};
+  output_.clear();
+  trace_events_.clear();
+  vga_ = VgaState{};
   set_mode_3(vga_);
   set_text_screen(dos_prompt_screen());
+  speaker_ = PitSpeaker{};
+  keyboard_.reset();
 }
 
 void SoftwarePc::set_text_screen(const TextScreen& screen) {
@@ -41,36 +70,10 @@ void SoftwarePc::schedule_key(Nanos t, Keystroke key) {
   scheduled_keys_.insert(at, {t, key});
 }
 
-void SoftwarePc::stop_at(Nanos t) {
-  stop_at_ = t;
-}
-
-RunOutcome SoftwarePc::run(const std::function<void()>& program) {
-  RunOutcome outcome;
-  running_ = true;
-  try {
-    program();
-  } catch (const ProcessExit& e) {
-    outcome.exit_code = e.code;
-  } catch (const RunStopped&) {
-    outcome.end = RunOutcome::End::stopped;
-  }
-  // The process is gone: its tick handler can no longer be called.
-  running_ = false;
-  tick_handler_ = {};
-  transfer_active_ = false;
-  return outcome;
-}
-
-void SoftwarePc::idle_until(Nanos t) {
-  if (!running_) advance_to(t);
-}
-
 Nanos SoftwarePc::next_event_time() const {
   Nanos t = std::min(next_retrace_at_, next_tick_at_);
   if (next_key_ < scheduled_keys_.size()) t = std::min(t, scheduled_keys_[next_key_].t);
-  if (running_) t = std::min(t, std::max(stop_at_, now_));
-  return t;
+  return std::min(t, std::max(until_, now_));
 }
 
 void SoftwarePc::advance_to(Nanos target) {
@@ -82,21 +85,18 @@ void SoftwarePc::advance_one_event() {
   advance_to(next_event_time());
 }
 
-// Events that fall on the same nanosecond run in a fixed order: retrace, tick, key, stop.
+// Events that fall on the same nanosecond run in a fixed order: retrace, tick, key, the time the
+// host asked for.
 void SoftwarePc::dispatch(Nanos t) {
-  if (host_) host_->approach(t);
-  if (stop_requested_ && running_) {
-    stop_requested_ = false;
-    throw RunStopped{};
-  }
   now_ = t;
   if (t == next_retrace_at_) {
     complete_transfer_to(t);
-    if (host_) host_->refresh(next_retrace_, vga_);
+    last_refresh_ = {next_retrace_, t, &vga_, program_, exit_code_};
     trace(TraceKind::retrace, next_retrace_);
     retrace_ends_at_ = retrace_end_ns(next_retrace_);
     ++next_retrace_;
     next_retrace_at_ = retrace_start_ns(next_retrace_);
+    pause(Pause::refresh);
     return;
   }
   if (t == next_tick_at_) {
@@ -106,7 +106,7 @@ void SoftwarePc::dispatch(Nanos t) {
     trace(TraceKind::tick, tick_count_);
     // The handler runs between two steps of the program: a transfer under way has already been
     // applied as far as the program is concerned, and the handler never touches the adapter.
-    if (running_ && tick_handler_.call && !in_tick_handler_) {
+    if (program_ == ProgramState::running && tick_handler_.call && !in_tick_handler_) {
       in_tick_handler_ = true;
       tick_handler_.call(tick_handler_.context);
       in_tick_handler_ = false;
@@ -118,7 +118,8 @@ void SoftwarePc::dispatch(Nanos t) {
     ++next_key_;
     return;
   }
-  if (running_ && t >= stop_at_) throw RunStopped{};
+  until_ = kNever;
+  pause(Pause::time);
 }
 
 void SoftwarePc::complete_transfer_to(Nanos t) {
@@ -155,7 +156,7 @@ bool SoftwarePc::in_retrace() const {
 }
 
 void SoftwarePc::trace(TraceKind kind, std::uint64_t a, std::uint64_t b) {
-  if (trace_) trace_->record({now_, kind, a, b});
+  if (keep_trace_) trace_events_.push_back({now_, kind, a, b});
 }
 
 // Timer, speaker, keyboard, DOS.
@@ -177,8 +178,8 @@ void SoftwarePc::restore_tick_handler(TickHandler previous) {
   trace(TraceKind::handler_restored);
 }
 
-void SoftwarePc::speaker_set_divisor(std::uint16_t frequency) {
-  const std::uint16_t divisor = divisor_for_frequency(frequency);
+void SoftwarePc::speaker_set_divisor(std::uint16_t frequency_hz) {
+  const std::uint16_t divisor = divisor_for_frequency(frequency_hz);
   speaker_.set_divisor(now_, divisor);
   trace(TraceKind::speaker_divisor, divisor);
 }
@@ -203,7 +204,7 @@ Keystroke SoftwarePc::read_key() {
 
 void SoftwarePc::write_char(std::uint8_t c) {
   trace(TraceKind::stdout_byte, c);
-  if (host_) host_->standard_output(c);
+  output_.push_back(static_cast<char>(c));
 }
 
 void SoftwarePc::exit_process(std::uint8_t code) {

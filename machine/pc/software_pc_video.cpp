@@ -53,12 +53,12 @@ void SoftwarePc::wait_retrace() {
 }
 
 void SoftwarePc::screen_off() {
-  vga_.sequencer.clocking_mode |= Sequencer::kScreenOff;
+  vga_.sequencer.clocking_mode |= kScreenOffBit;
   trace(TraceKind::screen_off);
 }
 
 void SoftwarePc::screen_on() {
-  vga_.sequencer.clocking_mode &= static_cast<std::uint8_t>(~Sequencer::kScreenOff);
+  vga_.sequencer.clocking_mode &= static_cast<std::uint8_t>(~kScreenOffBit);
   trace(TraceKind::screen_on);
 }
 

@@ -19,7 +19,7 @@ constexpr Ratio reduced(std::uint64_t num, std::uint64_t den) {
   return {num / g, den / g};
 }
 constexpr Ratio kSamplesPerNs = reduced(SpeakerSynth::kSampleRate, kNanosPerSecond);
-constexpr Ratio kSamplesPerClock = reduced(SpeakerSynth::kSampleRate, kPitHz);
+constexpr Ratio kSamplesPerClock = reduced(SpeakerSynth::kSampleRate, kTimerInputHz);
 static_assert(kSamplesPerNs.num == 3 && kSamplesPerNs.den == 62500);
 static_assert(kSamplesPerClock.num == 2400 && kSamplesPerClock.den == 59659);
 

@@ -31,7 +31,7 @@ namespace mode13::pc {
 
 // The last timer clock at or before show time t.
 constexpr std::uint64_t pit_clock_at_or_before(Nanos t) {
-  return scale(t, kPitHz / 10, kNanosPerSecond / 10);
+  return scale(t, kTimerInputHz / 10, kNanosPerSecond / 10);
 }
 
 class SpeakerWave {

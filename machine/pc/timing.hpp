@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <numeric>
 
+#include "machine/timer_clock.hpp"
+
 namespace mode13::pc {
 
 using Nanos = std::uint64_t;
@@ -59,14 +61,12 @@ static_assert(last_retrace_by(retrace_start_ns(42052) - 1) == 42051);
 
 // The timer's input clock is 1193180 Hz; channel 0 divides it by 65536, so BIOS tick k comes at
 // k x 65536 / 1193180 s (18.2065 Hz).
-inline constexpr std::uint64_t kPitHz = 1'193'180;
-inline constexpr std::uint64_t kPitClocksPerTick = 65536;
 constexpr Nanos tick_ns(std::uint64_t k) {
-  return scale(k, kPitClocksPerTick * kNanosPerSecond / 20, kPitHz / 20);
+  return scale(k, std::uint64_t{kTimerClocksPerTick} * kNanosPerSecond / 20, kTimerInputHz / 20);
 }
 
 // The BIOS tick rate: 1193180 / 65536 = 298295 / 16384 Hz.
-inline constexpr Rate kTickRate = Rate::of(kPitHz, kPitClocksPerTick);
+inline constexpr Rate kTickRate = Rate::of(kTimerInputHz, kTimerClocksPerTick);
 static_assert(kTickRate.num == 298295 && kTickRate.den == 16384);
 
 // The BIOS tick count wraps to 0 after 1800B0h ticks (24 hours), as at midnight.

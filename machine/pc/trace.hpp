@@ -1,6 +1,7 @@
 #pragma once
 
-// Events the software PC reports as they happen, each stamped with its virtual time.
+// Events the software PC notes as they happen, each stamped with its virtual time; a host takes
+// them after each step (SoftwarePc::take_trace).
 
 #include <cstdint>
 
@@ -29,12 +30,8 @@ struct TraceEvent {
   TraceKind kind = TraceKind::retrace;
   std::uint64_t a = 0;
   std::uint64_t b = 0;
-};
 
-class TraceSink {
- public:
-  virtual ~TraceSink() = default;
-  virtual void record(const TraceEvent& event) = 0;
+  friend constexpr bool operator==(const TraceEvent&, const TraceEvent&) = default;
 };
 
 }  // namespace mode13::pc

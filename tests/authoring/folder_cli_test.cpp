@@ -19,6 +19,7 @@
 #include "content/content_image.hpp"
 #include "content/cp437.hpp"
 #include "content/utf8.hpp"
+#include "support/content_images.hpp"
 #include "support/image_files.hpp"
 #include "support/process.hpp"
 
@@ -26,6 +27,7 @@ namespace mode13 {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::image_text;
 using testing::ProcessResult;
 using testing::TempDir;
 
@@ -33,10 +35,6 @@ const std::string kMode13 = MODE13_BIN_DIR "/mode13";
 
 ProcessResult mode13(const std::vector<std::string>& args) {
   return testing::run_process(kMode13, args);
-}
-
-std::string image_text(const ContentImage& image) {
-  return std::string(image.begin(), image.end());
 }
 
 std::size_t lines_in(const std::string& s) {
@@ -123,6 +121,53 @@ TEST(FolderCli, UnpackedShowsBuildToTheSameImage) {
             testing::read_file(dir / "s/picture.png"));
 }
 
+TEST(FolderCli, ANewShowFromOnesOwnPhotoChecksBuildsAndComesBackFromUnpack) {
+  TempDir dir;
+  // A 4:3 photo-like JPEG of 640x480: gradients in every hue.
+  std::vector<std::uint8_t> rgb;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x)
+      rgb.insert(rgb.end(), {static_cast<std::uint8_t>(x * 255 / 639),
+                             static_cast<std::uint8_t>(y * 255 / 479),
+                             static_cast<std::uint8_t>((x + y) % 256)});
+  testing::write_file(dir / "holiday.jpg", testing::jpeg_file(640, 480, 3, rgb));
+  const std::string mine = dir / "mine";
+  ProcessResult r = mode13({"new", mine, "--picture", dir / "holiday.jpg"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("640\u00D7480 JPEG, scaled to 320\u00D7200, 217 colours (39 reserved), "
+                       "diffusion dither"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(testing::list_dir(mine),
+            (std::vector<std::string>{"picture.jpg", "script.txt", "show.toml", "tune.mml"}));
+  EXPECT_EQ(testing::read_file(mine + "/picture.jpg"), testing::read_file(dir / "holiday.jpg"));
+
+  // 'check' says in one note what it made of the photo, and finds no problem.
+  r = mode13({"check", mine});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(mine + "/picture.jpg: info: 640\u00D7480 JPEG, scaled to 320\u00D7200"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("no problems found"), std::string::npos) << r.err;
+
+  // Built, unpacked (the picture as an indexed picture.png) and built again: the same bytes.
+  ASSERT_EQ(mode13({"build", mine, "-o", dir / "mine.show"}).status, 0);
+  r = mode13({"unpack", dir / "mine.show", "-o", dir / "again"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(testing::read_file(dir / "again/show.toml").find("[[patch]]"), std::string::npos);
+  ASSERT_EQ(mode13({"build", dir / "again", "-o", dir / "again.show"}).status, 0);
+  EXPECT_EQ(testing::read_file(dir / "again.show"), testing::read_file(dir / "mine.show"));
+
+  // A file that is no picture is refused in one line naming it, and nothing is written.
+  testing::write_file(dir / "notes.txt", "a picture of the sea\n");
+  r = mode13({"new", dir / "other", "--picture", dir / "notes.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, dir / "notes.txt" +
+                       ": error: is a text file, not a picture (the picture is a PNG, JPEG, GIF "
+                       "or PCX image)\n");
+  EXPECT_FALSE(fs::exists(dir / "other"));
+}
+
 TEST(FolderCli, EveryImageUnpacksLosslessly) {
   // Random payloads hold every kind of value no setting names: palette levels above 63, script
   // bytes after the marker or no marker at all, zero bytes, fonts in odd heights, a closing
@@ -140,6 +185,7 @@ TEST(FolderCli, EveryImageUnpacksLosslessly) {
       // A plain byte 0 in the message: the key itself, scrambled.
       image[kImageHeaderSize + offsetof(ShowContent, closing_message)] = 0xA7;
     }
+    image = testing::resealed(image);
     std::string name = dir / "r";
     name += std::to_string(round);
     testing::write_file(name + ".show", image_text(image));
@@ -201,9 +247,13 @@ TEST(FolderCli, MalformedFilesEndInOneLineAndWriteNothing) {
   const Case cases[] = {
       {"truncated PNG", "picture = \"p.png\"\n", "p.png", png.substr(0, png.size() / 2),
        "p.png: error:", "truncated"},
-      {"wrong dimensions", "picture = \"p.png\"\n", "p.png",
-       testing::png_file(320, 240, PNG_COLOR_TYPE_GRAY, 8, std::vector<std::uint8_t>(76800)),
-       "p.png: error:", "is 320x240 pixels"},
+      // A header of 30000x30000 pixels in a file of a few dozen bytes: refused before decoding.
+      {"decompression bomb", "picture = \"p.png\"\n", "p.png",
+       testing::png_signature() +
+           testing::png_chunk("IHDR", std::string("\0\0\x75\x30\0\0\x75\x30\x08\0\0\0\0", 13)) +
+           testing::png_chunk("IDAT", std::string("\x78\x9C\x03\0\0\0\0\x01", 8)) +
+           testing::png_chunk("IEND", ""),
+       "p.png: error:", "is 30000x30000 pixels (900 megapixels)"},
       {"palette over 256", "picture = \"p.png\"\n", "p.png",
        testing::png_signature() + testing::png_chunk("IHDR", ihdr) +
            testing::png_chunk("PLTE", std::string(300 * 3, 'x')) + testing::png_chunk("IEND", ""),
@@ -330,7 +380,7 @@ TEST(FolderCli, OutputsAreWrittenOnlyWhereTheyAreAsked) {
        "fifo.wav: is a FIFO, not a regular file"},
       {{"record", "builtin", "-o", dir / "null.gif", "--seconds", "1"},
        2,
-       "null.gif: is a symbolic link to a device, not a regular file"},
+       "null.gif: is a symbolic link; an output is never written through one"},
       {{"build", dir / "nothing-here", "-o", dir / "x"}, 2, "nothing-here: no such file"},
       {{"unpack", "/dev/zero", "-o", dir / "x"}, 2, "/dev/zero: is not a regular file"},
       {{"check", dir / "empty"}, 1, "no show.toml"},

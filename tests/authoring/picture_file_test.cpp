@@ -1,5 +1,6 @@
-// Pictures from an author's PNG or PCX: indices kept, palettes rounded to 6 bits, colour images
-// numbered, and every malformed file refused with a message that says why.
+// Pictures taken as they are from an author's 320x200 PNG or PCX: indices kept, palettes rounded
+// to 6 bits, colour images numbered, and every malformed file refused with a message that says
+// why.
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "authoring/picture/picture_file.hpp"
+#include "authoring/picture/picture_import.hpp"
 #include "support/image_files.hpp"
 
 namespace mode13::authoring {
@@ -22,15 +24,19 @@ constexpr int kW = kScreenWidth, kH = kScreenHeight;
 
 struct Result {
   bool ok = false;
-  std::unique_ptr<PictureFile> picture = std::make_unique<PictureFile>();
+  std::unique_ptr<ImportedPicture> picture = std::make_unique<ImportedPicture>();
   std::string message;  // the one error, in its one-line form
 };
 
+// The file through the importer with the default options; a picture as it is stays as it is.
 Result read(const std::string& bytes) {
   Result r;
   Diagnostics diagnostics;
-  r.ok = read_picture_file({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
-                           "pic", *r.picture, diagnostics);
+  r.ok = import_picture({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}, "pic",
+                        {}, *r.picture, diagnostics);
+  if (r.ok) {
+    EXPECT_EQ(r.picture->report.way, PictureReport::Way::as_is);
+  }
   EXPECT_EQ(diagnostics.error_count(), r.ok ? 0 : 1);
   if (!diagnostics.all().empty()) r.message = Diagnostics::one_line(diagnostics.all()[0]);
   return r;
@@ -209,13 +215,6 @@ TEST(PictureFile, AncillaryChunksAreSkippedUnread) {
 TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
   const std::vector<Rgb8> grey = {{0, 0, 0}, {255, 255, 255}};
   const std::string good = png_file(kW, kH, PNG_COLOR_TYPE_PALETTE, 8, diagonal_indices(2), grey);
-  // 300 colours that stay apart at 6 bits: red and green levels of k mod 64 and k / 64.
-  const auto level8 = [](int m) { return static_cast<std::uint8_t>((m * 255 + 31) / 63); };
-  std::vector<std::uint8_t> many(kPixelCount * 3);
-  for (int i = 0; i < kW * kH; ++i) {
-    many[3 * i] = level8(i % 300 % 64);
-    many[3 * i + 1] = level8(i % 300 / 64);
-  }
   // A palette chunk of 257 entries, which libpng itself would not write.
   const std::string ihdr("\0\0\x01\x40\0\0\0\xC8\x08\x03\0\0\0", 13);
   const std::string long_palette = testing::png_signature() + testing::png_chunk("IHDR", ihdr) +
@@ -225,13 +224,9 @@ TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
   damaged[good.find("IDAT") + 10] ^= 0x55;
   std::string bad_crc = good;
   bad_crc[good.find("PLTE") + 4] ^= 0x55;
-  // A header far beyond what libpng is let allocate for (60000x60000 pixels), with no pixels.
-  const std::string huge_ihdr("\0\0\xEA\x60\0\0\xEA\x60\x08\x03\0\0\0", 13);
-  const std::string huge = testing::png_signature() + testing::png_chunk("IHDR", huge_ihdr) +
-                           testing::png_chunk("IEND", "");
   std::string pcx = testing::pcx_file(diagonal_indices(4), {});
-  std::string pcx_4bit = pcx;
-  pcx_4bit[3] = 4;
+  std::string pcx_5bit = pcx;
+  pcx_5bit[3] = 5;
   std::string pcx_no_palette = pcx;
   pcx_no_palette[pcx.size() - 769] = 0;
   const std::string pcx_cut = pcx.substr(0, 3000) + pcx.substr(pcx.size() - 769);
@@ -241,32 +236,25 @@ TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
     const char* message;
   };
   const Case cases[] = {
-      {"", "neither a PNG nor a PCX"},
-      {"GIF89a....", "neither a PNG nor a PCX"},
+      {"", "is an empty file"},
+      {"GIF89a....", "damaged GIF"},
       {good.substr(0, good.size() / 2), "truncated"},
       {good.substr(0, 20), "truncated"},
-      {png_file(kW, kH - 1, PNG_COLOR_TYPE_PALETTE, 8, std::vector<std::uint8_t>(kW * (kH - 1)),
-                grey),
-       "is 320x199 pixels; the picture is 320x200"},
-      {png_file(640, 400, PNG_COLOR_TYPE_GRAY, 8, std::vector<std::uint8_t>(640 * 400)),
-       "is 640x400 pixels"},
-      {huge, "is 60000x60000 pixels; the picture is 320x200"},
-      {png_file(kW, kH, PNG_COLOR_TYPE_RGB, 8, many), "has 300 colours after rounding"},
       {long_palette, "the palette has 257 entries; at most 256 fit"},
       {damaged, "damaged PNG: the compressed pixels (IDAT) do not decompress"},
       {bad_crc, "damaged PNG: the PLTE chunk's bytes do not match its CRC"},
       {pcx.substr(0, 100), "shorter than the 128-byte PCX header"},
-      {pcx_4bit, "one plane of 8 bits per pixel"},
+      {pcx_5bit, "is a PCX of 1 plane(s) of 5 bits"},
       {pcx_no_palette, "no 256-colour palette"},
       {pcx_cut, "truncated: the pixel data ends in row"},
-      {testing::pcx_file(std::vector<std::uint8_t>(200 * 100), {}, 200, 100), "is 200x100 pixels"},
   };
   // Fewer bytes than a PNG signature, given to the PNG reader itself.
   for (std::size_t n = 0; n < 8; ++n) {
     PictureFile picture;
     Diagnostics diagnostics;
-    EXPECT_FALSE(read_png_picture({reinterpret_cast<const std::uint8_t*>(good.data()), n}, "p",
-                                  picture, diagnostics));
+    EXPECT_EQ(read_png_as_is({reinterpret_cast<const std::uint8_t*>(good.data()), n}, "p", picture,
+                             diagnostics),
+              AsIs::failed);
     EXPECT_EQ(diagnostics.error_count(), 1) << n;
   }
   for (const Case& c : cases) {
@@ -275,9 +263,6 @@ TEST(PictureFile, MalformedFilesAreRefusedWithTheReason) {
     EXPECT_NE(r.message.find(c.message), std::string::npos) << c.message << "\n" << r.message;
     EXPECT_EQ(r.message.find('\n'), std::string::npos) << r.message;
   }
-  // A colour picture that does not fit says that cycling needs an indexed image.
-  EXPECT_NE(read(png_file(kW, kH, PNG_COLOR_TYPE_RGB, 8, many)).message.find("indexed image"),
-            std::string::npos);
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST(Fades, TheFadeInCopiesThePictureUnderABlackDacAndReachesItsPaletteAtStep63)
     p.set_graphics_mode();  // the BIOS's colours in the DAC, not black
     fade_in_from_black(show->effect_context());
   });
-  p.pc.idle_until(pc::retrace_start_ns(dacs.size() + 1));
+  p.idle_until(pc::retrace_start_ns(dacs.size() + 1));
 
   // Black while the picture goes in; the last black refresh shows it complete.
   std::size_t first_lit = 0;

@@ -117,7 +117,7 @@ TEST(Transitions, AfterEachRefreshOfAWipeTheViewerSeesOneMoreStepAndTheCyclingMo
     auto show = wipe_show();
     const auto& pixels = show->content.picture.pixels;
     ProbedPc p;
-    std::array<std::uint8_t, kFrameBufferSize> expected{};
+    std::array<std::uint8_t, kPixelCount> expected{};
     std::uint64_t refreshes = 0;
     std::array<std::uint8_t, 3> colour0{}, colour1{};
     p.on_refresh = [&](std::uint64_t frame, const pc::VgaState& screen) {
@@ -168,7 +168,7 @@ TEST(Transitions, TheWholeCopyBlanksTheDisplayAndWaitsForNoRetrace) {
     p.set_graphics_mode();
     run_picture_effect(show->effect_context(), kWholeBlankedEffect);
   });
-  p.pc.idle_until(pc::retrace_start_ns(3));
+  p.idle_until(pc::retrace_start_ns(3));
   std::vector<std::string> calls;
   for (const auto& call : p.calls) calls.push_back(call.name);
   EXPECT_EQ(calls, (std::vector<std::string>{"set_graphics_mode", "screen_off",

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -77,6 +79,25 @@ TEST(FileErrors, CreateFoldersMakesEveryMissingFolderOrSaysWhyNot) {
   testing::write_file(dir / "file", "x");
   EXPECT_EQ(text_of([&] { create_folders(dir / "file/sub"); }),
             "cannot create folder " + dir / "file/sub" + ": Not a directory");
+}
+
+// Another program's message about a file (ffmpeg's) names the system's error in the system's text;
+// the error it names is found, for the command to say in its own words.
+TEST(FileErrors, AProgramsMessageGivesTheWriteErrorItNames) {
+  struct Case {
+    const char* message;
+    std::optional<int> error;
+  };
+  const Case cases[] = {
+      {"Error closing file /proc/self/fd/5: File too large", EFBIG},
+      {"av_interleaved_write_frame(): No space left on device", ENOSPC},
+      {"Error writing trailer of out.mp4: Disk quota exceeded", EDQUOT},
+      {"/proc/self/fd/5: Read-only file system", EROFS},
+      {"Error writing trailer: Input/output error", EIO},
+      {"Unknown encoder 'libx264'", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(write_error_named_in(c.message), c.error) << c.message;
 }
 
 }  // namespace

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <stdexcept>
 
 #include "io/atomic_file.hpp"
+#include "io/temporary_file.hpp"
 #include "io/whole_file.hpp"
 #include "support/process.hpp"
 
@@ -21,8 +25,8 @@ TEST(AtomicFile, AppearsUnderItsNameOnlyWhenCommitted) {
     AtomicFile file(path);
     std::fputs("half", file.stream());
     std::fflush(file.stream());
-    EXPECT_EQ(testing::list_dir(dir.path()).size(), 1u);  // the temporary name only
-    EXPECT_NE(file.temp_path(), path);
+    // The file system has unnamed files: nothing shows until the commit.
+    EXPECT_TRUE(testing::list_dir(dir.path()).empty());
   }
   EXPECT_TRUE(testing::list_dir(dir.path()).empty());  // abandoned: nothing left behind
 
@@ -35,6 +39,55 @@ TEST(AtomicFile, AppearsUnderItsNameOnlyWhenCommitted) {
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0755u);
+
+  // A file that stands there is replaced whole, and nothing else is left.
+  write_file_atomically(path, "again", 5);
+  EXPECT_EQ(testing::read_file(path), "again");
+  EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{"out.bin"});
+}
+
+// Where a file system has no unnamed files, the temporary file has a hidden name of its own, which
+// goes when the file is put in place or abandoned.
+TEST(AtomicFile, AHiddenTemporaryNameIsTheFileSystemsWithoutUnnamedFiles) {
+  testing::TempDir dir;
+  const std::string path = dir / "out.bin";
+  testing::write_file(path, "old");
+  {
+    TemporaryFile file(path, TemporaryFile::Hidden{});
+    std::fputs("half", file.stream());
+    const std::string hidden = file.hidden_name();
+    EXPECT_EQ(hidden.rfind(dir / ".out.bin.tmp-", 0), 0u) << hidden;
+    EXPECT_EQ(testing::list_dir(dir.path()),
+              (std::vector<std::string>{hidden.substr(dir.path().size() + 1), "out.bin"}));
+  }
+  EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{"out.bin"});
+  TemporaryFile file(path, TemporaryFile::Hidden{});
+  std::fputs("new", file.stream());
+  file.put_in_place(0640);
+  EXPECT_EQ(testing::read_file(path), "new");
+  EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{"out.bin"});
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+// A process killed while it writes leaves no file at all, not even a temporary one.
+TEST(AtomicFile, AKilledWriterLeavesNothing) {
+  testing::TempDir dir;
+  testing::write_file(dir / "out.bin", "old");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFile file(dir / "out.bin");
+    std::fputs("half", file.stream());
+    std::fflush(file.stream());
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(testing::list_dir(dir.path()), std::vector<std::string>{"out.bin"});
+  EXPECT_EQ(testing::read_file(dir / "out.bin"), "old");
 }
 
 TEST(AtomicFile, AFolderThatIsNotThereIsAnErrorNamingThePath) {
@@ -48,7 +101,10 @@ TEST(AtomicFile, AFolderThatIsNotThereIsAnErrorNamingThePath) {
   }
 }
 
-TEST(AtomicFile, ReplacesOnlyRegularFilesAndWritesThroughALinkToOne) {
+// Only a regular file is replaced. A symbolic link is neither written through nor replaced: one
+// that another user planted in a shared folder would otherwise lead the output onto any file its
+// user owns.
+TEST(AtomicFile, ReplacesOnlyRegularFilesAndNeverALink) {
   testing::TempDir dir;
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
   std::filesystem::create_directory(dir / "folder");
@@ -56,6 +112,8 @@ TEST(AtomicFile, ReplacesOnlyRegularFilesAndWritesThroughALinkToOne) {
   std::filesystem::create_symlink(dir / "target", dir / "link");
   std::filesystem::create_symlink(dir / "gone", dir / "dangling");
   std::filesystem::create_symlink(dir / "fifo", dir / "to-fifo");
+  const char* const link =
+      "is a symbolic link; an output is never written through one nor put in its place";
   struct Case {
     std::string path;
     const char* problem;  // "" when the path can take the file
@@ -63,14 +121,12 @@ TEST(AtomicFile, ReplacesOnlyRegularFilesAndWritesThroughALinkToOne) {
   const Case cases[] = {
       {dir / "new", ""},
       {dir / "target", ""},
-      {dir / "link", ""},
       {"/dev/null", "is a device, not a regular file; an output never replaces one"},
       {dir / "fifo", "is a FIFO, not a regular file; an output never replaces one"},
       {dir / "folder", "is a folder"},
-      {dir / "dangling", "is a symbolic link that leads to nothing"},
-      {dir / "to-fifo",
-       "is a symbolic link to a FIFO, not a regular file; an output never "
-       "replaces one"},
+      {dir / "link", link},
+      {dir / "dangling", link},
+      {dir / "to-fifo", link},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(output_place_problem(c.path), c.problem) << c.path;
@@ -84,11 +140,8 @@ TEST(AtomicFile, ReplacesOnlyRegularFilesAndWritesThroughALinkToOne) {
   }
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo"));
-
-  // Through the link the file it leads to is replaced; the link stays a link.
-  write_file_atomically(dir / "link", "new", 3);
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
-  EXPECT_EQ(testing::read_file(dir / "target"), "new");
+  EXPECT_EQ(testing::read_file(dir / "target"), "old");
   EXPECT_EQ(testing::list_dir(dir.path()),
             (std::vector<std::string>{"dangling", "fifo", "folder", "link", "target", "to-fifo"}));
 }

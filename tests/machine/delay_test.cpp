@@ -36,9 +36,9 @@ TEST(Delay, HundredthsAreCountedAsTickChanges) {
 
 TEST(Delay, TheFirstTickChangeCountsHoweverSoonItComes) {
   ProbedPc p;
-  const std::vector<std::uint8_t> picture(kFrameBufferSize);
+  const std::vector<std::uint8_t> picture(kPixelCount);
   pc::Nanos returned = 0;
-  p.pc.run([&] {
+  p.run([&] {
     p.wait_retrace();
     p.write_frame_buffer(0, picture);  // 25.6 ms into the first tick
     delay_hundredths(p, 10);

@@ -19,46 +19,41 @@ namespace {
 
 using testing::compress_ticks;
 using testing::expand_ticks;
-using testing::NoteFields;
 using testing::song_of;
 using testing::speaker_ticks;
 using testing::TraceLog;
 
-// Stops the run as soon as `ticks` ticks have come since the tick handler was installed.
-struct StopAfterTicks final : pc::PcHost {
-  TraceLog& log;
-  int ticks;
-  pc::SoftwarePc* pc = nullptr;
+// The whole show with this song and music switch, for its first `ticks` ticks with the handler in:
+// the PC is stepped tick by tick and stopped right after the last of them.
+std::string show_ticks(const Song& song, std::uint8_t music_on, int ticks, std::string& stray) {
+  auto show = testing::builtin_show_with(song, music_on);
+  TraceLog log;
+  pc::SoftwarePc pc;
+  pc.keep_trace(true);
+  show->video = &pc;
+  show->services = &pc;
+  pc.start([&] { run_show(*show); });
   std::size_t seen = 0;
   bool installed = false;
   int counted = 0;
-  StopAfterTicks(TraceLog& l, int n) : log(l), ticks(n) {}
-  void approach(pc::Nanos) override {
+  while (counted < ticks && pc.program() == pc::ProgramState::running) {
+    pc.step(pc::tick_ns(pc.tick_count() + 1));
+    log.take(pc);
     for (; seen < log.events.size(); ++seen) {
       installed = installed || log.events[seen].kind == pc::TraceKind::handler_installed;
       counted += installed && log.events[seen].kind == pc::TraceKind::tick;
     }
-    if (counted >= ticks) pc->request_stop();
   }
-};
-
-// The whole show with this song and music switch, for its first `ticks` ticks with the handler in.
-std::string show_ticks(const Song& song, std::uint8_t music_on, int ticks, std::string& stray) {
-  auto show = testing::builtin_show_with(song, music_on);
-  TraceLog log;
-  StopAfterTicks host(log, ticks);
-  pc::SoftwarePc pc(&host, &log);
-  host.pc = &pc;
-  show->video = &pc;
-  show->services = &pc;
-  pc.run([&] { run_show(*show); });
+  pc.stop();
+  log.take(pc);
   return speaker_ticks(log.events, &stray);
 }
 
 // Only the tune: prepare_tune, then on_tick as the tick handler for `ticks` ticks.
 std::string tune_ticks(Show& show, int ticks) {
   TraceLog log;
-  pc::SoftwarePc pc(nullptr, &log);
+  pc::SoftwarePc pc;
+  pc.keep_trace(true);
   show.video = &pc;
   show.services = &pc;
   pc.run([&] {
@@ -71,19 +66,20 @@ std::string tune_ticks(Show& show, int ticks) {
     for (int i = 0; i < ticks; ++i) pc.wait_tick_change(pc.read_ticks());
     pc.restore_tick_handler({});
   });
+  log.take(pc);
   show.video = nullptr;
   show.services = nullptr;
   return speaker_ticks(log.events);
 }
 
 // Notes {octave, stored semitone, articulation, length}; 48 length units make a tick.
-constexpr NoteFields note_a4(std::uint8_t articulation, std::uint16_t length) {
+constexpr NoteRecord note_a4(std::uint8_t articulation, std::uint16_t length) {
   return {3, 10, articulation, length};  // 440 Hz, divisor 2711
 }
-constexpr NoteFields kC4 = {3, 1, 0, 48};   // 262 Hz, divisor 4554
-constexpr NoteFields kC1 = {0, 1, 0, 48};   // 33 Hz, divisor 36156
-constexpr NoteFields kB9 = {8, 12, 0, 48};  // 15803 Hz, divisor 75
-constexpr NoteFields rest(std::uint8_t stored_semitone, std::uint16_t length) {
+constexpr NoteRecord kC4 = {3, 1, 0, 48};   // 262 Hz, divisor 4554
+constexpr NoteRecord kC1 = {0, 1, 0, 48};   // 33 Hz, divisor 36156
+constexpr NoteRecord kB9 = {8, 12, 0, 48};  // 15803 Hz, divisor 75
+constexpr NoteRecord rest(std::uint8_t stored_semitone, std::uint16_t length) {
   return {3, stored_semitone, 0, length};
 }
 
@@ -133,8 +129,8 @@ TEST(TunePlayer, NotesRestsAndArticulationTickByTick) {
 // Songs outside the content's ranges: what the player does with them (tune_player.cpp).
 TEST(TunePlayer, RecordsOutsideTheSongFormatStaySafe) {
   Song full_area{};  // all 2491 records: note 0 an A4, the others one-tick rests
-  put_note(full_area, 0, note_a4(0, 48));
-  for (std::size_t i = 1; i < kSongMaxNotes; ++i) put_note(full_area, i, rest(0, 48));
+  write_note_record(full_area, 0, note_a4(0, 48));
+  for (std::size_t i = 1; i < kSongMaxNotes; ++i) write_note_record(full_area, i, rest(0, 48));
   struct Case {
     const char* name;
     Song song;
@@ -161,7 +157,7 @@ TEST(TunePlayer, RecordsOutsideTheSongFormatStaySafe) {
     auto owned = std::make_unique<Show>();  // zeroed, as the player's static instance
     Show& show = *owned;
     show.content.song = c.song;
-    testing::put_note_count(show.content.song, c.note_count);
+    set_song_note_count(show.content.song, c.note_count);
     show.content.music_on = 1;
     const std::string expected = expand_ticks(c.ticks);
     const int ticks = static_cast<int>(std::count(expected.begin(), expected.end(), ' ') + 1);
@@ -179,12 +175,13 @@ TEST(TunePlayer, TheSpeakerIsSilentAfterExitEvenWhenANoteWasSounding) {
   // A note of 255 ticks (14 s); the key comes 1 s in, while it sounds.
   auto show = testing::builtin_show_with(song_of({note_a4(0, 12287)}), 1);
   TraceLog log;
-  pc::SoftwarePc pc(nullptr, &log);
+  pc::SoftwarePc pc;
+  pc.keep_trace(true);
   pc.schedule_key(pc::kNanosPerSecond, pc::kSpaceKey);
-  pc.stop_at(10 * pc::kNanosPerSecond);
   show->video = &pc;
   show->services = &pc;
-  const pc::RunOutcome outcome = pc.run([&] { run_show(*show); });
+  const pc::RunOutcome outcome = pc.run([&] { run_show(*show); }, 10 * pc::kNanosPerSecond);
+  log.take(pc);
   ASSERT_EQ(outcome.end, pc::RunOutcome::End::exited);
   const pc::Nanos exit_t = pc.now();
 
@@ -225,7 +222,7 @@ TEST(TunePlayer, TheSpeakerIsSilentAfterExitEvenWhenANoteWasSounding) {
 TEST(TunePlayer, PrepareTuneTakesOnlyTheNoteCount) {
   auto owned = std::make_unique<Show>();
   Show& show = *owned;
-  testing::put_note_count(show.content.song, 0x1234);
+  set_song_note_count(show.content.song, 0x1234);
   show.tune.tick_counter = 7;
   prepare_tune(show.tune, show.content.song);
   EXPECT_EQ(show.tune.note_count, 0x1234);

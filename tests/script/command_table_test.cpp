@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -71,10 +72,12 @@ std::string command_text(const Listed& c, std::size_t count, std::size_t changed
 }
 
 // What carrying out `script`'s first command leaves: the content but its script, the ramp list,
-// the tune player and every call it made of the machine.
+// the tune player and every call it made of the machine; and apart, the font that the scroller
+// then renders (its glyphs, their rows and top row in the cell, the shift width).
 struct Outcome {
   std::vector<std::uint8_t> state;
   std::vector<std::string> calls;
+  std::vector<std::uintptr_t> font;
   friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
@@ -95,6 +98,10 @@ Outcome carry_out(const std::string& script, ParamCounter* counter = nullptr) {
   out.state.insert(out.state.end(), ramps.begin(), ramps.end());
   out.state.push_back(static_cast<std::uint8_t>(show->tune.note_index));
   out.calls = show.machine.log;
+  const Scroller& scroller = show->scroller;
+  out.font = {reinterpret_cast<std::uintptr_t>(scroller.glyph_source.data()),
+              scroller.glyph_source.size(), scroller.shift_width, show->content.glyph_height,
+              show->content.glyph_top};
   return out;
 }
 
@@ -124,6 +131,52 @@ TEST(CommandTable, EightBitParametersKeepTheirLowEightBitsAndNoOthersDo) {
       }
     }
   }
+}
+
+// What the script check says of a value beyond what a parameter names is what the command's
+// operation does with it: beyond the slots, the ramp patterns or the DAC's entries (as a 16-bit
+// first entry) nothing changes, and neither does a count of 0; a DAC component keeps its low 6
+// bits, a font number is taken modulo 8 and a Ts value past the table acts as the last one.
+TEST(CommandTable, AValueBeyondWhatAParameterNamesActsAsTheCheckSays) {
+  const Outcome nothing = carry_out("");
+  std::set<ParamNames> seen;
+  for (const Listed& c : every_command()) {
+    const std::size_t count = reads_of(c.info, testing::builtin_show()->content);
+    for (std::size_t i = 0; i < count; ++i) {
+      const ParamInfo& p = c.info.param(i);
+      const unsigned beyond = p.highest + 1u;
+      const std::string script = command_text(c, count, i, std::to_string(beyond));
+      const auto as = [&](unsigned value) {
+        return carry_out(command_text(c, count, i, std::to_string(value)));
+      };
+      switch (p.names) {
+        case ParamNames::cycle_slot:
+        case ParamNames::ramp_pattern:
+          EXPECT_EQ(carry_out(script), nothing) << script;
+          break;
+        case ParamNames::dac_entry:
+          if (p.bits == 8) continue;  // every 8-bit value names an entry
+          EXPECT_EQ(carry_out(script), nothing) << script;
+          break;
+        case ParamNames::dac_count:
+          EXPECT_EQ(carry_out(command_text(c, count, i, "0")), nothing) << c.name << " count 0";
+          break;
+        case ParamNames::dac_component:
+          EXPECT_EQ(carry_out(script), as(beyond & kDacComponentMask)) << script;
+          break;
+        case ParamNames::font:  // stored as given, rendered as font 0
+          EXPECT_EQ(carry_out(script).font, as(beyond % kFontCount).font) << script;
+          break;
+        case ParamNames::speed_step:
+          EXPECT_EQ(carry_out(script), as(p.highest)) << script;
+          break;
+        default:
+          continue;
+      }
+      seen.insert(p.names);
+    }
+  }
+  EXPECT_EQ(seen.size(), 7u) << "a command whose parameter names each of these kinds";
 }
 
 // The README's table of commands, as the command table gives it.

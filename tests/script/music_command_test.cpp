@@ -77,8 +77,8 @@ TEST(MusicCommand, MSwitchesTheTuneAndMTwoRestartsItAfterSilencingTheSpeaker) {
 // Note 0: 440 Hz (divisor 2711) for 10 ticks; note 1: 262 Hz (divisor 4554) for 2 ticks; both
 // sounding for their whole time. Played without a command, ticks 1-24 after the tick handler is
 // installed sound as kTune.
-constexpr testing::NoteFields kLongA4 = {3, 10, 0, 10 * 48};
-constexpr testing::NoteFields kShortC4 = {3, 1, 0, 2 * 48};
+constexpr NoteRecord kLongA4 = {3, 10, 0, 10 * 48};
+constexpr NoteRecord kShortC4 = {3, 1, 0, 2 * 48};
 constexpr const char* kTune = "-2711+ .*9 -4554+ . -2711+ .*9 -4554+ .";
 constexpr int kHeardTicks = 24;
 

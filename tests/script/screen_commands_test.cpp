@@ -25,7 +25,7 @@ TEST(ScreenCommands, SbBlanksTheDisplayForZeroAndShowsItForAnyOtherValue) {
   for (const BlankCase& c : cases) {
     PcShow s(std::string("[Sb,") + c.n + "]" + std::string(20, 'A') + "[END]");
     std::vector<bool> blanked;  // at each refresh
-    std::vector<std::array<std::uint8_t, kFrameBufferSize>> screens;
+    std::vector<std::array<std::uint8_t, kPixelCount>> screens;
     s.p.on_refresh = [&](std::uint64_t, const pc::VgaState& screen) {
       blanked.push_back(screen.sequencer.blanked());
       screens.push_back(screen.frame_buffer);

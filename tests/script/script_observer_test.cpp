@@ -96,7 +96,7 @@ TEST(ScriptObserver, AWatchedShowPlaysExactlyAsAnUnwatchedOne) {
       "[Cc,0,5,9,0,1][Pc,5,63,0,0]AAB[Tv,12345]A[Tw,3]B[Tl,9][Tr,300]AB[Sb,0]A[Sb,1][Pr,0,256]"
       "[Tg,2,1,2,3,4,5,6,7,8]AB[Ti,1,100]A[Ts,1]ABAB[Tc,[END]A[END]";
   struct Run {
-    std::vector<std::array<std::uint8_t, kFrameBufferSize>> screens;
+    std::vector<std::array<std::uint8_t, kPixelCount>> screens;
     std::vector<std::array<std::uint8_t, 768>> dacs;
     std::vector<std::string> calls;
     std::uint16_t read_index = 0;

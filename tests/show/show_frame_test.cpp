@@ -169,11 +169,10 @@ struct FinalScreen {
 FinalScreen play_on_software_pc(Show& show) {
   pc::SoftwarePc pc;
   pc.schedule_key(pc::kNanosPerSecond / 2, pc::kSpaceKey);
-  pc.stop_at(30 * pc::kNanosPerSecond);
   show.video = &pc;
   show.services = &pc;
   FinalScreen result;
-  result.outcome = pc.run([&] { run_show(show); });
+  result.outcome = pc.run([&] { run_show(show); }, 30 * pc::kNanosPerSecond);
   result.vga = pc.vga();
   return result;
 }

@@ -1,7 +1,13 @@
 #include "support/image_files.hpp"
 
+#include <gif_lib.h>
 #include <png.h>
 #include <zlib.h>
+
+#include <cstdio>
+// clang-format off
+#include <jpeglib.h>
+// clang-format on
 
 #include <csetjmp>
 #include <stdexcept>
@@ -100,6 +106,108 @@ std::string pcx_file(const std::vector<std::uint8_t>& pixels, const std::vector<
   for (int i = 0; i < 256; ++i)
     for (int k = 0; k < 3; ++k)
       out += static_cast<char>(i < static_cast<int>(palette.size()) ? palette[i][k] : 0);
+  return out;
+}
+
+std::string jpeg_file(int width, int height, int components,
+                      const std::vector<std::uint8_t>& samples, bool progressive, int orientation) {
+  if (samples.size() != static_cast<std::size_t>(width) * height * components)
+    throw std::logic_error("jpeg_file: sample count");
+  jpeg_compress_struct c{};
+  jpeg_error_mgr errors{};
+  c.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&c);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buffer, &size);
+  c.image_width = static_cast<JDIMENSION>(width);
+  c.image_height = static_cast<JDIMENSION>(height);
+  c.input_components = components;
+  c.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  if (progressive) jpeg_simple_progression(&c);
+  jpeg_start_compress(&c, TRUE);
+  if (orientation != 0) {
+    // A big-endian TIFF header, one directory of one entry: tag 0112h, SHORT, count 1.
+    const unsigned char exif[] = {'E',  'x',
+                                  'i',  'f',
+                                  0,    0,
+                                  'M',  'M',
+                                  0,    42,
+                                  0,    0,
+                                  0,    8,
+                                  0,    1,
+                                  0x01, 0x12,
+                                  0,    3,
+                                  0,    0,
+                                  0,    1,
+                                  0,    static_cast<unsigned char>(orientation),
+                                  0,    0,
+                                  0,    0,
+                                  0,    0};
+    jpeg_write_marker(&c, JPEG_APP0 + 1, exif, sizeof exif);
+  }
+  std::vector<std::uint8_t> row;
+  while (c.next_scanline < c.image_height) {
+    const std::size_t at = std::size_t{c.next_scanline} * width * components;
+    row.assign(samples.begin() + static_cast<std::ptrdiff_t>(at),
+               samples.begin() + static_cast<std::ptrdiff_t>(at + std::size_t(width) * components));
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string out(reinterpret_cast<const char*>(buffer), size);
+  jpeg_destroy_compress(&c);
+  std::free(buffer);
+  return out;
+}
+
+namespace {
+
+int append_gif(GifFileType* gif, const GifByteType* data, int length) {
+  static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(data), length);
+  return length;
+}
+
+}  // namespace
+
+std::string gif_file(int screen_w, int screen_h, int left, int top, int w, int h,
+                     const std::vector<std::uint8_t>& indices, const std::vector<Rgb8>& palette,
+                     int transparent, bool interlaced, int frames) {
+  std::string out;
+  int error = 0;
+  GifFileType* gif = EGifOpen(&out, append_gif, &error);
+  std::vector<GifColorType> colours;
+  for (const Rgb8& c : palette) colours.push_back({c[0], c[1], c[2]});
+  ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+  EGifSetGifVersion(gif, true);
+  EGifPutScreenDesc(gif, screen_w, screen_h, 8, 0, map);
+  for (int f = 0; f < frames; ++f) {
+    if (transparent >= 0) {
+      GraphicsControlBlock gcb{};
+      gcb.TransparentColor = transparent;
+      GifByteType ext[4];
+      const size_t n = EGifGCBToExtension(&gcb, ext);
+      EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(n), ext);
+    }
+    EGifPutImageDesc(gif, left, top, w, h, interlaced, nullptr);
+    // Interlaced frames store every eighth row from 0, then from 4, every fourth from 2, every
+    // second from 1.
+    std::vector<int> order;
+    if (interlaced) {
+      for (const auto& [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+        for (int y = start; y < h; y += step) order.push_back(y);
+    } else {
+      for (int y = 0; y < h; ++y) order.push_back(y);
+    }
+    for (const int y : order) {
+      std::vector<GifPixelType> line(indices.begin() + y * w, indices.begin() + (y + 1) * w);
+      EGifPutLine(gif, line.data(), w);
+    }
+  }
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
   return out;
 }
 

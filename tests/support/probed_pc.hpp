@@ -2,8 +2,9 @@
 
 // The software PC seen call by call: every machine call the show makes goes through to a real
 // SoftwarePc, with its exact timing, and the probe notes the call and the show time at which it
-// began and ended. The refreshes the PC hands over go to `on_refresh`, so a test sees each frame
-// as the monitor showed it, and the PC's trace is kept whole.
+// began and ended. The probe steps the PC refresh by refresh and hands each refresh to
+// `on_refresh`, so a test sees each frame as the monitor showed it, and the PC's trace is kept
+// whole.
 
 #include <functional>
 #include <string>
@@ -16,7 +17,7 @@
 
 namespace mode13::testing {
 
-class ProbedPc final : public VideoAdapter, public MachineServices, public pc::PcHost {
+class ProbedPc final : public VideoAdapter, public MachineServices {
  public:
   struct Call {
     std::string name;  // as RecordingMachine logs it: "dac_read 0 256", "wait_retrace"
@@ -28,13 +29,27 @@ class ProbedPc final : public VideoAdapter, public MachineServices, public pc::P
   std::function<void(std::uint64_t frame, const pc::VgaState& screen)> on_refresh;
   std::function<void(const Call&)> after_call;  // right after each call, while the PC is still
   TraceLog trace;                               // every event the PC reported
-  pc::SoftwarePc pc{this, &trace};
+  pc::SoftwarePc pc;
 
-  // Makes this probe `show`'s machine and runs `program` on the PC.
+  ProbedPc() { pc.keep_trace(true); }
+
+  // Makes this probe `show`'s machine and runs `program` on the PC to its end.
   pc::RunOutcome run(Show& show, const std::function<void()>& program) {
     show.video = this;
     show.services = this;
-    return pc.run(program);
+    return run(program);
+  }
+  pc::RunOutcome run(const std::function<void()>& program) {
+    pc.start(program);
+    while (step(pc::kNever) != pc::Pause::program_end) {
+    }
+    return pc.outcome();
+  }
+
+  // After the program: the clock runs on to show time t, the monitor showing its last screen.
+  void idle_until(pc::Nanos t) {
+    while (step(t) != pc::Pause::time) {
+    }
   }
 
   // The calls whose name is `name`, in order.
@@ -43,11 +58,6 @@ class ProbedPc final : public VideoAdapter, public MachineServices, public pc::P
     for (const Call& c : calls)
       if (c.name == name) out.push_back(c);
     return out;
-  }
-
-  // PcHost
-  void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
-    if (on_refresh) on_refresh(frame, screen);
   }
 
   // VideoAdapter
@@ -104,9 +114,9 @@ class ProbedPc final : public VideoAdapter, public MachineServices, public pc::P
   void restore_tick_handler(TickHandler previous) override {
     note("restore_tick_handler", [&] { pc.restore_tick_handler(previous); });
   }
-  void speaker_set_divisor(std::uint16_t frequency) override {
-    note("speaker_set_divisor " + std::to_string(frequency),
-         [&] { pc.speaker_set_divisor(frequency); });
+  void speaker_set_divisor(std::uint16_t frequency_hz) override {
+    note("speaker_set_divisor " + std::to_string(frequency_hz),
+         [&] { pc.speaker_set_divisor(frequency_hz); });
   }
   void speaker_on() override {
     note("speaker_on", [&] { pc.speaker_on(); });
@@ -129,6 +139,14 @@ class ProbedPc final : public VideoAdapter, public MachineServices, public pc::P
   }
 
  private:
+  pc::Pause step(pc::Nanos until) {
+    const pc::Pause pause = pc.step(until);
+    trace.take(pc);
+    if (pause == pc::Pause::refresh && on_refresh)
+      on_refresh(pc.last_refresh().frame, *pc.last_refresh().screen);
+    return pause;
+  }
+
   static std::string sized(const char* name, std::size_t at, std::size_t count) {
     return std::string(name) + " " + std::to_string(at) + " " + std::to_string(count);
   }

@@ -146,6 +146,15 @@ std::string join(std::initializer_list<std::string_view> pieces) {
   return out;
 }
 
+std::set<std::string> words_after(const std::string& text, const std::string& marker, char end) {
+  std::set<std::string> found;
+  for (auto at = text.find(marker); at != std::string::npos; at = text.find(marker, at + 1)) {
+    const auto start = at + marker.size();
+    found.insert(text.substr(start, text.find(end, start) - start));
+  }
+  return found;
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};

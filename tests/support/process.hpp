@@ -3,6 +3,7 @@
 // Runs one of the project's programs as a child process and collects what it wrote.
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,7 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
+  int pid() const { return pid_; }
   bool running();
   // Waits up to `seconds` for the exit; the exit status, or -1 if it is still running or was
   // ended by a signal.
@@ -71,6 +73,10 @@ ProcessResult run_tool(const std::vector<std::string>& command, const EnvChanges
 std::string join(std::initializer_list<std::string_view> pieces);
 
 std::string read_file(const std::string& path);
+
+// Each word of `text` that follows `marker` up to `end`, as "libc.so.6" in readelf's
+// "Shared library: [libc.so.6]" lines.
+std::set<std::string> words_after(const std::string& text, const std::string& marker, char end);
 void write_file(const std::string& path, const std::string& bytes);
 
 // The names in a folder, sorted.

@@ -24,7 +24,7 @@ struct ExitCalled {
 class RecordingMachine final : public VideoAdapter, public MachineServices {
  public:
   std::vector<std::string> log;
-  std::array<std::uint8_t, kFrameBufferSize> frame_buffer{};
+  std::array<std::uint8_t, kPixelCount> frame_buffer{};
   std::array<std::uint8_t, kTextCellsSize> text_cells{};
   std::array<std::uint8_t, kCharGeneratorSize> char_generator{};
   std::array<std::uint8_t, 768> dac{};
@@ -98,8 +98,8 @@ class RecordingMachine final : public VideoAdapter, public MachineServices {
     note("restore_tick_handler");
     handler = previous;
   }
-  void speaker_set_divisor(std::uint16_t frequency) override {
-    note("speaker_set_divisor " + std::to_string(frequency));
+  void speaker_set_divisor(std::uint16_t frequency_hz) override {
+    note("speaker_set_divisor " + std::to_string(frequency_hz));
   }
   void speaker_on() override { note("speaker_on"); }
   void speaker_off() override { note("speaker_off"); }

@@ -82,7 +82,7 @@ std::size_t index_of(const std::vector<TraceLine>& trace, const std::string& ev,
 pc::VgaState Dump::vga() const {
   pc::VgaState v;
   v.mode = mode() == 0x13 ? pc::VideoMode::graphics : pc::VideoMode::text;
-  if (blanked()) v.sequencer.clocking_mode |= pc::Sequencer::kScreenOff;
+  if (blanked()) v.sequencer.clocking_mode |= kScreenOffBit;
   std::copy_n(bytes.begin() + 2, v.dac.size(), v.dac.begin());
   const auto body = bytes.begin() + 770;
   if (v.mode == pc::VideoMode::graphics) {

@@ -3,10 +3,11 @@
 // A song area's note records read back for comparison: octave, semitone (-1 for a rest),
 // articulation and ticks.
 
+#include <algorithm>
 #include <ostream>
 #include <vector>
 
-#include "content/show_content.hpp"
+#include "content/song_area.hpp"
 
 namespace mode13::testing {
 
@@ -20,15 +21,16 @@ inline std::ostream& operator<<(std::ostream& os, const Record& r) {
             << "}";
 }
 
-// The records of `song`; a length that is not a whole number of ticks reads as ticks -1.
+// The records of `song` (those in the area, whatever note_count says); a length that is not a
+// whole number of ticks reads as ticks -1.
 inline std::vector<Record> song_records(const Song& song) {
   std::vector<Record> out;
-  for (int i = 0; i < song_note_count(song); ++i) {
-    const std::uint8_t* r = song.data() + kSongNotesOffset + kNoteRecordSize * i;
-    const int length = r[2] | r[3] << 8;
-    const int stored = r[1] >> 4;
-    out.push_back({r[0], stored >= 1 && stored <= 12 ? stored - 1 : -1, r[1] & 0x0F,
-                   length % 48 == 0 ? length / 48 : -1});
+  const std::size_t count = std::min<std::size_t>(song_note_count(song), kSongMaxNotes);
+  for (std::size_t i = 0; i < count; ++i) {
+    const NoteRecord r = read_note_record(song, i);
+    const bool note = r.semitone != kRestSemitone && r.semitone <= kHighestStoredSemitone;
+    out.push_back({r.octave, note ? r.semitone - 1 : -1, r.articulation,
+                   r.length % kLengthUnitsPerTick == 0 ? r.ticks() : -1});
   }
   return out;
 }

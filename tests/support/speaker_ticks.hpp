@@ -10,14 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "machine/pc/software_pc.hpp"
 #include "machine/pc/trace.hpp"
 
 namespace mode13::testing {
 
-// Keeps every trace event.
-struct TraceLog final : pc::TraceSink {
+// Keeps every trace event of a PC that keeps its trace: take() after each step, or once after a
+// whole run.
+struct TraceLog {
   std::vector<pc::TraceEvent> events;
-  void record(const pc::TraceEvent& e) override { events.push_back(e); }
+  void take(pc::SoftwarePc& pc) {
+    pc.take_trace(taken_);
+    events.insert(events.end(), taken_.begin(), taken_.end());
+  }
+
+ private:
+  std::vector<pc::TraceEvent> taken_;
 };
 
 // The tokens of the ticks between the installation and the removal of the tick handler (or the

@@ -2,11 +2,16 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "io/atomic_file.hpp"
 #include "io/file_errors.hpp"
 #include "io/output_file.hpp"
+#include "io/wav_writer.hpp"
+#include "machine/pc/speaker_synth.hpp"
+#include "tools/common/arg_reader.hpp"
+#include "tools/common/numbers.hpp"
 
 namespace mode13::tools {
 
@@ -44,7 +49,7 @@ void check_output_file(const std::string& path, const char* option, bool stream)
   namespace fs = std::filesystem;
   if (stream && io::names_standard_output(path)) return;
   std::error_code ec;
-  if (fs::is_directory(path, ec)) refuse(option, path, "is a folder");
+  if (fs::is_directory(path, ec) && !fs::is_symlink(path, ec)) refuse(option, path, "is a folder");
   if (const std::string problem = io::output_place_problem(path); !problem.empty())
     refuse(option, path, problem + (stream ? "; give a file name, or - for standard output" : ""));
   const fs::path parent = fs::path(path).parent_path();
@@ -58,6 +63,21 @@ void check_output_file(const std::string& path, const char* option, bool stream)
   } catch (const io::OutputPlaceError& e) {
     throw io::OutputPlaceError(std::string(option) + " " + e.what());
   }
+}
+
+pc::Nanos longest_wav_sound() {
+  return io::WavWriter::kMaxSamples * pc::kNanosPerSecond / pc::SpeakerSynth::kSampleRate;
+}
+
+void check_sound_length(pc::Nanos longest, const std::string& cause, const char* holder) {
+  const pc::Nanos most = longest_wav_sound();
+  if (longest <= most) return;
+  char fits[64];
+  std::snprintf(fits, sizeof fits, "%.1f s (%.1f hours)",
+                static_cast<double>(most) / pc::kNanosPerSecond,
+                static_cast<double>(most) / (3600.0 * pc::kNanosPerSecond));
+  throw UsageError(cause + ": the sound would be up to " + seconds_text(longest) + " s long, and " +
+                   holder + " holds at most " + fits + "; give at most that");
 }
 
 }  // namespace mode13::tools

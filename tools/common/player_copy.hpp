@@ -1,7 +1,7 @@
 #pragma once
 
-// A standalone intro is a copy of a player program with the show's content image in place of the
-// one the player carries: the native player or the DOS player, patched the same way.
+// A player program on disk made a standalone intro: its bytes with the show's content image in
+// place of the one it carries (authoring/outputs/player_copy.hpp).
 
 #include <cstdint>
 #include <filesystem>

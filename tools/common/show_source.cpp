@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "authoring/folder/show_folder.hpp"
+#include "authoring/outputs/show_in_file.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
 #include "io/whole_file.hpp"
@@ -13,10 +14,29 @@ namespace mode13::tools {
 
 namespace {
 
+constexpr const char* kShowFile = "a file of the show";
+
+// A show folder on disk that notes every file it gives.
+class NotedFolder final : public authoring::FolderSource {
+ public:
+  NotedFolder(const std::string& dir, ReadFiles* read) : disk_(dir), read_(read) {}
+  const std::filesystem::path& path() const override { return disk_.path(); }
+  std::optional<std::vector<std::uint8_t>> read(const std::string& name, std::uintmax_t max_bytes,
+                                                std::string& why) const override {
+    auto bytes = disk_.read(name, max_bytes, why);
+    if (bytes && read_) read_->add((disk_.path() / name).string(), kShowFile);
+    return bytes;
+  }
+
+ private:
+  authoring::DiskFolder disk_;
+  ReadFiles* read_;
+};
+
 void load_show_folder_source(const std::string& source, ShowContent& content,
-                             std::vector<std::string>* warnings) {
+                             std::vector<std::string>* warnings, ReadFiles* read) {
   authoring::Diagnostics diagnostics;
-  const bool ok = authoring::load_show_folder(source, content, diagnostics);
+  const bool ok = authoring::load_show_folder(NotedFolder(source, read), content, diagnostics);
   std::string errors;
   for (const auto& d : diagnostics.in_file_order()) {
     const std::string line = authoring::Diagnostics::one_line(d);
@@ -33,7 +53,7 @@ void load_show_folder_source(const std::string& source, ShowContent& content,
 }  // namespace
 
 void load_show_source(const std::string& source, ShowContent& content,
-                      std::vector<std::string>* warnings) {
+                      std::vector<std::string>* warnings, ReadFiles* read) {
   if (source == "builtin") {
     const ContentImage image = builtin_image();
     read_image(image, content);
@@ -41,23 +61,21 @@ void load_show_source(const std::string& source, ShowContent& content,
   }
   std::error_code ec;
   if (std::filesystem::is_directory(source, ec)) {
-    load_show_folder_source(source, content, warnings);
+    load_show_folder_source(source, content, warnings, read);
     return;
   }
   std::string why;
   const auto bytes = io::read_whole_file(source, kMaxSourceBytes, why);
   if (!bytes) throw SourceError(source + ": " + why);
+  if (read) read->add(source, kShowFile);
+  std::uint16_t version = 0;
   try {
-    if (has_image_magic(*bytes)) {
-      read_image(*bytes, content);
-      return;
-    }
-    const auto offset = find_embedded_image(*bytes);
-    if (!offset) throw ImageError("neither a content image nor a built intro");
-    read_image(std::span(*bytes).subspan(*offset, kImageSize), content);
+    version = authoring::read_show_in_file(*bytes, content);
   } catch (const ImageError& e) {
     throw SourceError(source + ": " + e.what());
   }
+  if (version == kUncheckedImageVersion && warnings)
+    warnings->push_back(source + ": " + kUncheckedImageNote);
 }
 
 }  // namespace mode13::tools

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "authoring/outputs/show_in_file.hpp"
 #include "content/show_content.hpp"
+#include "tools/common/read_files.hpp"
 
 namespace mode13::tools {
 
@@ -26,10 +28,16 @@ class ShowFolderError : public SourceError {
 // megabytes even in a sanitizer build, so anything larger is not one.
 inline constexpr std::uintmax_t kMaxSourceBytes = std::uintmax_t{64} << 20;
 
+// What is said of an image written before images carried a check value (format version 1),
+// which is read and played as it is.
+inline constexpr const char* kUncheckedImageNote = authoring::kUncheckedImageNote;
+
 // Loads a show's content from SOURCE: `builtin`, a .show content image, a built intro (the image
-// is found inside the program), or a show folder. A folder's warnings are added to `warnings`,
-// one line each. A SOURCE file must be a regular file of at most kMaxSourceBytes.
+// is found inside the program), or a show folder. A folder's warnings, and the note for an image
+// without a check value, are added to `warnings`, one line each. A SOURCE file must be a regular
+// file of at most kMaxSourceBytes. Every file read (SOURCE, or each file of the folder) is added
+// to `read`, for the outputs to keep away from.
 void load_show_source(const std::string& source, ShowContent& content,
-                      std::vector<std::string>* warnings = nullptr);
+                      std::vector<std::string>* warnings = nullptr, ReadFiles* read = nullptr);
 
 }  // namespace mode13::tools

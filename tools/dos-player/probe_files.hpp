@@ -38,6 +38,10 @@ struct PaceStats {
   std::uint32_t frame_of_fewest_before_copy;
   std::uint32_t fewest_before_cycling;  // the cycling step's wait alone
   std::uint32_t frame_of_fewest_before_cycling;
+  // The frames measured right after another measured frame, and the BIOS ticks from each one's
+  // predecessor to it: the main loop's own pace, without the pauses between its runs.
+  std::uint32_t chained_frames;
+  std::uint32_t chained_ticks;
 };
 
 }  // namespace mode13::dos

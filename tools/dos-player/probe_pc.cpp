@@ -93,16 +93,31 @@ void ProbePc::wait_retrace() {
   ++frame_wait_count_;
 }
 
+std::uint32_t ProbePc::wait_tick_change(std::uint32_t seen) {
+  waited_for_ticks_ = true;
+  return DosPc::wait_tick_change(seen);
+}
+
 // Poll n comes right after frame n. A frame right after a dump is left out of the pace: the dump
-// took part of its time; and so is one that did not wait twice (a pause in the script).
+// took part of its time; and so is one that did not wait twice (a pause in the script) or waited
+// for the timer (a delay in the script).
 bool ProbePc::key_available() {
   const std::uint32_t frame = ++polls_;
   const bool after_dump = next_dump_ > 0 && dump_frames_[next_dump_ - 1] == frame - 1;
+  const bool delayed = waited_for_ticks_;
+  waited_for_ticks_ = false;
   if (frame == 1) {
     first_frame_ticks_ = read_ticks();
-  } else if (!after_dump && frame_wait_count_ == 2) {
+  } else if (!after_dump && !delayed && frame_wait_count_ == 2) {
     ++stats_.frames;
-    stats_.ticks = read_ticks() - first_frame_ticks_;
+    const std::uint32_t now = read_ticks();
+    stats_.ticks = now - first_frame_ticks_;
+    if (last_measured_frame_ == frame - 1) {
+      ++stats_.chained_frames;
+      stats_.chained_ticks += now - last_measured_ticks_;
+    }
+    last_measured_frame_ = frame;
+    last_measured_ticks_ = now;
     const std::uint32_t spare = frame_waits_[0] + frame_waits_[1];
     stats_.total_spare_polls += spare;
     keep_fewest(spare, frame, stats_.fewest_spare_polls, stats_.busiest_frame);
@@ -134,7 +149,7 @@ void ProbePc::dump_frame(std::uint32_t frame) {
   frame_file_name(frame, name);
   DosFile file(name);
   file.write(head);
-  file.write_linear(kFrameBufferLinear, kFrameBufferSize);
+  file.write_linear(kFrameBufferLinear, kPixelCount);
 }
 
 void ProbePc::on_tick(void* self) {
@@ -162,8 +177,8 @@ void ProbePc::restore_tick_handler(TickHandler previous) {
   note(SpeakerEvent::handler_restored);
 }
 
-void ProbePc::speaker_set_divisor(std::uint16_t frequency) {
-  DosPc::speaker_set_divisor(frequency);
+void ProbePc::speaker_set_divisor(std::uint16_t frequency_hz) {
+  DosPc::speaker_set_divisor(frequency_hz);
   note(SpeakerEvent::set_divisor, programmed_divisor());
 }
 

@@ -36,9 +36,10 @@ class ProbePc final : public DosPc {
   void set_graphics_mode() override;
   void wait_retrace() override;
   bool key_available() override;
+  std::uint32_t wait_tick_change(std::uint32_t seen) override;
   TickHandler install_tick_handler(TickHandler handler) override;
   void restore_tick_handler(TickHandler previous) override;
-  void speaker_set_divisor(std::uint16_t frequency) override;
+  void speaker_set_divisor(std::uint16_t frequency_hz) override;
   void speaker_on() override;
   void speaker_off() override;
   [[noreturn]] void exit_process(std::uint8_t code) override;
@@ -62,7 +63,10 @@ class ProbePc final : public DosPc {
   std::uint32_t polls_ = 0;
   std::array<std::uint32_t, 2> frame_waits_{};  // polls of this frame's first two waits
   std::size_t frame_wait_count_ = 0;
+  bool waited_for_ticks_ = false;  // this frame waited for the timer's ticks
   std::uint32_t first_frame_ticks_ = 0;
+  std::uint32_t last_measured_frame_ = 0;  // the last frame counted in the pace, and its ticks
+  std::uint32_t last_measured_ticks_ = 0;
   PaceStats stats_{};
 };
 

@@ -48,7 +48,7 @@ constexpr int kDark = kNearCity.first + 4, kRoof = kNearCity.first + 5;
 
 void draw_far_skyline(Scene& s) {
   art::XorShift32 rng(4242);
-  for (int x = 0; x < art::kWidth;) {
+  for (int x = 0; x < kScreenWidth;) {
     const int width = rng.between(8, 20);
     const int top = rng.between(92, 120);
     for (int y = top; y < kHorizonRow; ++y) {

@@ -15,7 +15,7 @@ Picture tour_picture() {
   draw_sea(scene);
   Picture picture{};
   const art::Palette palette = tour_palette();
-  for (int i = 0; i < art::kPaletteEntries; ++i) {
+  for (int i = 0; i < kPaletteEntries; ++i) {
     const art::Rgb& c = palette.at(i);
     const std::size_t at = static_cast<std::size_t>(i) * 3;
     picture.palette[at] = static_cast<std::uint8_t>(c.r);

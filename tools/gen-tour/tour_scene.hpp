@@ -20,14 +20,14 @@ enum class Layer : std::uint8_t { kSky, kPlanet, kCity, kWindow, kNeon };
 
 struct Scene {
   art::Canvas canvas;
-  std::array<Layer, art::kWidth * art::kHeight> layer{};
+  std::array<Layer, kScreenWidth * kScreenHeight> layer{};
 
   void put(int x, int y, int index, Layer what) {
     if (!canvas.inside(x, y)) return;
     canvas.set(x, y, index);
-    layer[static_cast<std::size_t>(y * art::kWidth + x)] = what;
+    layer[static_cast<std::size_t>(y * kScreenWidth + x)] = what;
   }
-  Layer at(int x, int y) const { return layer[static_cast<std::size_t>(y * art::kWidth + x)]; }
+  Layer at(int x, int y) const { return layer[static_cast<std::size_t>(y * kScreenWidth + x)]; }
 };
 
 void draw_sky(Scene& scene);

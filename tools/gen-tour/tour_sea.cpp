@@ -8,7 +8,7 @@ namespace mode13::tour {
 
 namespace {
 
-constexpr int kSeaRows = art::kHeight - kHorizonRow;
+constexpr int kSeaRows = kScreenHeight - kHorizonRow;
 
 // What the water at (x, y) mirrors: the pixel of the row as far above the horizon as y lies
 // below it, shifted sideways by the ripple of its row.
@@ -17,11 +17,11 @@ Layer mirrored(const Scene& s, int x, int y, int& shift) {
   const int amplitude = 1 + depth / 14;
   shift = (art::isin(depth * 97 + art::value_noise(0, depth * 8, 16, 31)) * amplitude) >> 14;
   const int mx = x + shift, my = 2 * kHorizonRow - 1 - y;
-  if (mx < 0 || mx >= art::kWidth || my < 0) return Layer::kSky;
+  if (mx < 0 || mx >= kScreenWidth || my < 0) return Layer::kSky;
   // Neon light spreads a little sideways on the water.
   for (int dx = -1; dx <= 1; ++dx) {
     const int nx = mx + dx;
-    if (nx >= 0 && nx < art::kWidth && s.at(nx, my) == Layer::kNeon) return Layer::kNeon;
+    if (nx >= 0 && nx < kScreenWidth && s.at(nx, my) == Layer::kNeon) return Layer::kNeon;
   }
   return s.at(mx, my);
 }
@@ -29,9 +29,9 @@ Layer mirrored(const Scene& s, int x, int y, int& shift) {
 }  // namespace
 
 void draw_sea(Scene& s) {
-  for (int y = kHorizonRow; y < art::kHeight; ++y) {
+  for (int y = kHorizonRow; y < kScreenHeight; ++y) {
     const int depth = y - kHorizonRow;
-    for (int x = 0; x < art::kWidth; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       // Towards the front the reflection breaks up into pieces between the waves.
       const bool broken = art::value_noise(x, depth * 24, 24, 9) < depth * 3 - 20;
       const int level64 = depth * (kWater.count - 1) * 64 / (kSeaRows - 1);

@@ -21,7 +21,7 @@ constexpr int kLightX = -154, kLightY = -90, kLightZ = 184;
 
 void draw_gradient(Scene& s) {
   for (int y = 0; y < kHorizonRow; ++y) {
-    for (int x = 0; x < art::kWidth; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       const int level64 = y * (kSky.count - 1) * 64 / (kHorizonRow - 1);
       const int level = art::clamp_int(art::dither_level(level64, x, y), 0, kSky.count - 1);
       s.put(x, y, kSky.first + level, Layer::kSky);
@@ -32,7 +32,7 @@ void draw_gradient(Scene& s) {
 void draw_stars(Scene& s) {
   art::XorShift32 rng(1313);
   for (int i = 0; i < 170; ++i) {
-    const int x = rng.below(art::kWidth);
+    const int x = rng.below(kScreenWidth);
     const int y = rng.below(kStarRows);
     const int colour = kStars.first + rng.below(kStars.count);
     s.put(x, y, colour, Layer::kSky);
@@ -86,7 +86,7 @@ bool ring_at(int x, int y, int& index, bool& in_front) {
 
 void draw_planet(Scene& s) {
   for (int y = 0; y < kHorizonRow; ++y) {
-    for (int x = 0; x < art::kWidth; ++x) {
+    for (int x = 0; x < kScreenWidth; ++x) {
       int disc = 0, ring = 0;
       bool front = false;
       const bool on_disc = planet_at(x, y, disc);

@@ -6,11 +6,21 @@
 #include <exception>
 #include <string>
 
-#include "host/viewer/run_for_viewer.hpp"
+#include "host/window_or_terminal/run_for_viewer.hpp"
 #include "io/file_errors.hpp"
 #include "show/player_image.hpp"
+#include "tools/common/damaged_show.hpp"
+#include "tools/common/notices.hpp"
 
 namespace {
+
+// Every copy of the player, and so every intro built from it, carries Mode13's licence and the
+// notices of the libraries it links in, as some of their licences ask of every copy.
+[[gnu::used]] const unsigned char* const kCarriedNotices = mode13::tools::kNoticesText;
+
+constexpr std::uint32_t kBuiltinCheck =
+#include "builtin_check.inc"
+    ;
 
 constexpr std::array<std::uint8_t, mode13::kPayloadSize> kBuiltinPayload = {
 #include "builtin_payload.inc"
@@ -31,9 +41,15 @@ std::string program_name(const char* argv0) {
 int main(int /*argc*/, char** argv) {
   // The one show instance, constant-initialised so that the header and the payload lie in the
   // program's data segment exactly as a .show file holds them.
-  static constinit mode13::PlayerImage player = mode13::player_image(kBuiltinPayload);
+  static constinit mode13::PlayerImage player =
+      mode13::player_image(kBuiltinCheck, kBuiltinPayload);
 
   const std::string program = program_name(argv[0]);
+  if (const mode13::ImageFault fault = mode13::player_image_fault(player);
+      fault != mode13::ImageFault::none) {
+    std::fprintf(stderr, "%s: %s\n", program.c_str(), mode13::tools::damaged_show_text(fault));
+    return mode13::tools::kDamagedShowStatus;
+  }
   try {
     mode13::host::SessionOptions options;
     options.program = program;

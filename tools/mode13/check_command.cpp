@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "authoring/diagnostics/check_report.hpp"
 #include "authoring/folder/show_folder.hpp"
 #include "io/file_errors.hpp"
 #include "tools/common/show_source.hpp"
@@ -27,12 +28,6 @@ folder.
 
 namespace {
 
-std::string errors_and_warnings(const authoring::Diagnostics& diagnostics) {
-  const auto errors = static_cast<std::size_t>(diagnostics.error_count());
-  const auto warnings = static_cast<std::size_t>(diagnostics.warning_count());
-  return authoring::count_of(errors, "error") + ", " + authoring::count_of(warnings, "warning");
-}
-
 int check(const CommandArgs& args) {
   // DIR must be a folder to look into at all; what a folder holds is the report's.
   struct stat st {};
@@ -46,14 +41,7 @@ int check(const CommandArgs& args) {
   auto content = std::make_unique<ShowContent>();
   authoring::Diagnostics diagnostics;
   authoring::load_show_folder(args.input, *content, diagnostics);
-  for (const auto& d : diagnostics.infos())
-    std::fputs(authoring::Diagnostics::one_line(d).append("\n").c_str(), stderr);
-  for (const auto& d : diagnostics.in_file_order())
-    std::fputs(diagnostics.with_caret(d).c_str(), stderr);
-  if (diagnostics.all().empty())
-    std::fprintf(stderr, "%s: no problems found\n", args.input.c_str());
-  else
-    std::fprintf(stderr, "%s: %s\n", args.input.c_str(), errors_and_warnings(diagnostics).c_str());
+  std::fputs(authoring::check_report(diagnostics, args.input).c_str(), stderr);
   return diagnostics.has_errors() ? 1 : 0;
 }
 

@@ -4,21 +4,28 @@ namespace mode13::tools {
 
 namespace {
 
+template <const char* const& text>
+std::string usage_of() {
+  return text;
+}
+
 const Command kCommands[] = {
-    {"new", "new DIR", "write a starter show folder that plays at once", kNewUsage, new_command},
-    {"check", "check DIR", "list a show folder's errors and warnings", kCheckUsage, check_command},
+    {"new", "new DIR", "write a starter show folder that plays at once", usage_of<kNewUsage>,
+     new_command},
+    {"check", "check DIR", "list a show folder's errors and warnings", usage_of<kCheckUsage>,
+     check_command},
     {"build", "build SOURCE -o OUT",
-     "make a show into a standalone intro, a DOS program, a web "
-     "page or a .show image",
-     kBuildUsage, build_command},
+     "make a show into a standalone intro, a Windows or DOS "
+     "program, a web page or a .show image",
+     usage_of<kBuildUsage>, build_command},
     {"run", "run SOURCE [options]",
      "play a show: a show folder, a .show image, a built intro, "
      "'builtin'",
-     kRunUsage, run_command},
-    {"record", "record SOURCE -o OUT", "record a show to .mp4, .gif, .wav or .png", kRecordUsage,
-     record_command},
-    {"unpack", "unpack SOURCE -o DIR", "write a show back out as a show folder", kUnpackUsage,
-     unpack_command},
+     usage_of<kRunUsage>, run_command},
+    {"record", "record SOURCE -o OUT", "record a show as a video, a GIF, a WAV or a PNG",
+     record_usage, record_command},
+    {"unpack", "unpack SOURCE -o DIR", "write a show back out as a show folder",
+     usage_of<kUnpackUsage>, unpack_command},
 };
 
 }  // namespace

@@ -15,7 +15,7 @@ struct Command {
   const char* name;
   const char* synopsis;  // "build SOURCE -o OUT"
   const char* summary;   // what it does, in a few words
-  const char* usage;
+  std::string (*usage)();
   int (*run)(const std::vector<std::string>& args);
 };
 
@@ -36,7 +36,7 @@ extern const char* const kNewUsage;
 extern const char* const kCheckUsage;
 extern const char* const kBuildUsage;
 extern const char* const kRunUsage;
-extern const char* const kRecordUsage;
+std::string record_usage();  // its formats from their table (host/headless/recording_formats.hpp)
 extern const char* const kUnpackUsage;
 
 }  // namespace mode13::tools

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "host/capture/ffmpeg_pipe.hpp"
+#include "host/headless/ffmpeg_pipe.hpp"
 #include "host/realtime/host_unavailable.hpp"
 #include "io/atomic_file.hpp"
 #include "io/file_errors.hpp"

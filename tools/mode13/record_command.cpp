@@ -4,29 +4,26 @@
 #include <cstdio>
 #include <memory>
 
-#include "host/capture/ffmpeg_pipe.hpp"
-#include "host/capture/recording.hpp"
+#include "host/headless/ffmpeg_pipe.hpp"
 #include "host/headless/headless_run.hpp"
+#include "host/headless/recording.hpp"
 #include "tools/common/arg_reader.hpp"
 #include "tools/common/numbers.hpp"
 #include "tools/common/output_paths.hpp"
+#include "tools/common/read_files.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/common/text_screen_file.hpp"
 #include "tools/mode13/exit_status.hpp"
 
 namespace mode13::tools {
 
-const char* const kRecordUsage = R"(usage: mode13 record SOURCE -o OUT [options]
+std::string record_usage() {
+  return R"(usage: mode13 record SOURCE -o OUT [options]
 
 Plays SOURCE (anything 'mode13 run' plays) headless, with its exact clock, and writes OUT by its
 extension:
-  .mp4   H.264 video at 125875/1796 frames a second (70.0863), 1600x1200 with each pixel a 5x6
-         block, and the speaker's sound as AAC (needs the ffmpeg program)
-  .gif   every second frame, each with its own colours, delays that keep to the show's clock,
-         looping
-  .wav   the speaker's sound, 16-bit mono 48 kHz
-  .png   one frame, with the pixel shape (pHYs) of a 4:3 screen
-
+)" + host::recording_formats_usage() +
+         R"(
   -o, --output OUT         the file to write (complete, or not at all)
   --seconds S              record the first S seconds of show time
   --key-at-second S        a keystroke (Space) at show time S; repeatable
@@ -39,8 +36,29 @@ extension:
   --text-screen FILE       the DOS text screen the show finds
   --help                   this text
 )";
+}
 
 namespace {
+
+// Refuses a recording whose sound may be longer than a WAV holds: the longest it may run is
+// --seconds; with keys, until the show has ended (at most kLongestWaitForTheEnd after the last
+// key) and its final screen has stood; else the first kDefaultRecording.
+void check_recording_sound(const host::RecordingOptions& o) {
+  const char* holder = o.format == host::RecordingFormat::wav
+                           ? "a WAV"
+                           : "the sound of an MP4 recording (made as a WAV first)";
+  const std::vector<pc::Nanos>& keys = o.session.key_times;
+  if (o.seconds) {
+    check_sound_length(*o.seconds, "--seconds " + seconds_text(*o.seconds), holder);
+  } else if (!keys.empty()) {
+    const pc::Nanos last = *std::max_element(keys.begin(), keys.end());
+    check_sound_length(last + host::kLongestWaitForTheEnd + host::kFinalScreenTime,
+                       "a key at " + seconds_text(last) + " s (without --seconds the recording " +
+                           "waits up to " + seconds_text(host::kLongestWaitForTheEnd) +
+                           " s after its last key for the show's end)",
+                       holder);
+  }
+}
 
 // One line naming what was written, or that nothing was.
 void say_result(const host::RecordingOptions& options, const host::RecordingResult& result) {
@@ -91,19 +109,27 @@ int record_command(const std::vector<std::string>& args) {
     if (options.out_path.empty()) throw UsageError("no output given (-o OUT)");
     const auto format = host::recording_format_of(options.out_path);
     if (!format)
-      throw UsageError("-o " + options.out_path +
-                       ": the name must end in .mp4, .gif, .wav or .png");
+      throw UsageError("-o " + options.out_path + ": the name must end in " +
+                       host::recording_extensions());
     options.format = *format;
     if (options.seconds && *options.seconds == 0) throw UsageError("--seconds must be more than 0");
+    if (options.format == host::RecordingFormat::wav ||
+        options.format == host::RecordingFormat::mp4)
+      check_recording_sound(options);
     // A frame far beyond the show would have the recording play on for hours to reach it.
     const pc::Nanos longest = std::max(options.seconds.value_or(0), host::kHeadlessTimeLimit);
     if (options.frame && *options.frame > pc::last_retrace_by(longest))
       throw UsageError("--frame " + std::to_string(*options.frame) + ": it comes after " +
                        seconds_text(longest) + " s of show time, further than the recording " +
                        "plays; a longer --seconds reaches it");
-    load_show_source(source, *content);
-    if (!text_screen.empty()) options.session.text_screen = read_text_screen_file(text_screen);
+    ReadFiles read;
+    load_show_source(source, *content, nullptr, &read);
+    if (!text_screen.empty()) {
+      options.session.text_screen = read_text_screen_file(text_screen);
+      read.add(text_screen, "the text screen");
+    }
     check_output_file(options.out_path, "-o");
+    read.check_output(options.out_path, "-o");
     if (options.format == host::RecordingFormat::mp4 && !host::FfmpegPipe::available())
       throw host::FfmpegMissing();
     const host::RecordingResult result = host::record(*content, options);

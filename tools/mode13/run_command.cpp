@@ -8,18 +8,23 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "host/desktop/window_run.hpp"
 #include "host/headless/headless_run.hpp"
+#include "host/pictures/frame_files.hpp"
 #include "host/realtime/host_unavailable.hpp"
 #include "host/terminal/terminal_run.hpp"
-#include "host/viewer/run_for_viewer.hpp"
+#include "host/window_or_terminal/run_for_viewer.hpp"
 #include "io/output_file.hpp"
 #include "show/show.hpp"
 #include "tools/common/arg_reader.hpp"
 #include "tools/common/folder_watch.hpp"
 #include "tools/common/numbers.hpp"
 #include "tools/common/output_paths.hpp"
+#include "tools/common/read_files.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/common/text_screen_file.hpp"
 #include "tools/mode13/exit_status.hpp"
@@ -137,14 +142,9 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
     auto list = host::FrameList::parse(run.dump_list, error);
     if (!list) throw UsageError("--dump-frames " + run.dump_list + ": " + error);
     if (!any_dir) throw UsageError("--dump-frames needs --dump-dir or --png-dir");
-    // Frames after the stop time would all repeat its screen; a list that asks for them is a
-    // mistake, and one that reaches far would fill the disk.
     const pc::Nanos stop = run.session.stop_after.value_or(host::kHeadlessTimeLimit);
-    const std::uint64_t last = pc::last_retrace_by(stop);
-    if (list->last() > last)
-      throw UsageError("--dump-frames " + run.dump_list + ": frame " +
-                       std::to_string(list->last()) + " comes after the stop time at " +
-                       seconds_text(stop) + " s, whose last frame is " + std::to_string(last) +
+    if (const std::string past = list->past(stop, seconds_text(stop)); !past.empty())
+      throw UsageError("--dump-frames " + run.dump_list + ": " + past +
                        "; --stop-after-seconds sets a later one");
     run.outputs.dump_frames = std::move(*list);
   } else if (any_dir) {
@@ -156,25 +156,63 @@ RunArgs parse_run_args(const std::vector<std::string>& args) {
     throw UsageError("standard output (-) takes an output only with --headless");
   if (trace_out && wav_out)
     throw UsageError("--trace - and --wav -: standard output takes only one of them");
+  if (!run.session.trace_path.empty() && run.session.trace_path == run.outputs.wav_path)
+    throw UsageError("--trace and --wav name the same file, " + run.outputs.wav_path +
+                     "; one would replace the other");
+  // The WAV holds the sound up to the exit or the stop time, which the stop time bounds.
+  if (!run.outputs.wav_path.empty())
+    check_sound_length(run.session.stop_after.value_or(host::kHeadlessTimeLimit),
+                       "--stop-after-seconds " +
+                           seconds_text(run.session.stop_after.value_or(host::kHeadlessTimeLimit)),
+                       "a WAV");
   return run;
+}
+
+// True when `name` is the file that an output folder takes for a listed frame
+// ("frame-000800.png").
+bool names_a_listed_frame(const std::string& name, const char* extension,
+                          const host::FrameList& frames) {
+  constexpr std::string_view kPrefix = "frame-";
+  if (name.rfind(kPrefix, 0) != 0) return false;
+  const auto dot = name.find('.', kPrefix.size());
+  if (dot == std::string::npos) return false;
+  const auto frame = parse_count(
+      std::string_view(name).substr(kPrefix.size(), dot - kPrefix.size()), 1, ~std::uint64_t{0});
+  return frame && frames.contains(*frame) &&
+         host::frame_file_name("", *frame, extension) == "/" + name;
 }
 
 // Reads the command line and everything it names, and makes the output folders: every problem
 // with them is found here, before the show runs.
 RunArgs prepare(const std::vector<std::string>& args, Show& show) {
   RunArgs run = parse_run_args(args);
+  ReadFiles read;
   std::vector<std::string> warnings;
-  load_show_source(run.source, show.content, &warnings);
+  load_show_source(run.source, show.content, &warnings, &read);
   for (const auto& w : warnings) std::fprintf(stderr, "%s\n", w.c_str());
-  if (!run.text_screen_path.empty())
+  if (!run.text_screen_path.empty()) {
     run.session.text_screen = read_text_screen_file(run.text_screen_path);
+    read.add(run.text_screen_path, "the text screen");
+  }
   if (run.watch) {
     std::error_code ec;
     if (!std::filesystem::is_directory(run.source, ec))
       throw UsageError("--watch needs a show folder as SOURCE");
   }
-  if (!run.session.trace_path.empty()) check_output_file(run.session.trace_path, "--trace", true);
-  if (!run.outputs.wav_path.empty()) check_output_file(run.outputs.wav_path, "--wav", true);
+  for (const auto& [path, option] :
+       {std::pair{run.session.trace_path, "--trace"}, std::pair{run.outputs.wav_path, "--wav"}}) {
+    if (path.empty()) continue;
+    check_output_file(path, option, true);
+    if (!io::names_standard_output(path)) read.check_output(path, option);
+  }
+  for (const auto& [dir, extension, option] :
+       {std::tuple{run.outputs.dump_dir, "bin", "--dump-dir"},
+        std::tuple{run.outputs.png_dir, "png", "--png-dir"}}) {
+    if (dir.empty()) continue;
+    read.check_output_folder(dir, option, [&](const std::string& name) {
+      return names_a_listed_frame(name, extension, run.outputs.dump_frames);
+    });
+  }
   std::string made;
   if (!run.outputs.dump_dir.empty()) made = make_output_dir(run.outputs.dump_dir, "--dump-dir");
   try {

@@ -10,9 +10,9 @@ namespace mode13::tools {
 
 const char* const kUnpackUsage = R"(usage: mode13 unpack SOURCE -o DIR
 
-Writes the show SOURCE (a .show image, a built intro, or 'builtin') as a show folder DIR (a new
-folder, or an empty one): picture.png, script.txt, tune.song, its custom fonts as PSF2 files and
-show.toml with every setting. 'mode13 build DIR' makes the same image again, byte for byte.
+Writes the show SOURCE (a .show image, a built intro or web page, or 'builtin') as a show
+folder DIR (a new folder, or an empty one): picture.png, script.txt, tune.song, its custom fonts
+as PSF2 files and show.toml with every setting. 'mode13 build DIR' makes the same image again, byte for byte.
 
   -o, --output DIR         the folder to write (also --output=DIR)
   --help                   this text

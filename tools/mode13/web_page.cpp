@@ -5,97 +5,13 @@
 #include <stdexcept>
 #include <vector>
 
-#include "io/atomic_file.hpp"
+#include "authoring/outputs/web_page.hpp"
 #include "io/whole_file.hpp"
 #include "tools/mode13/exit_status.hpp"
 
 namespace mode13::tools {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::size_t kBase64LineLength = 120;
-
-// Base64 in lines of kBase64LineLength characters, each ending in a line break.
-std::string base64_lines(std::span<const std::uint8_t> bytes) {
-  std::string out;
-  out.reserve(bytes.size() / 3 * 4 * (kBase64LineLength + 1) / kBase64LineLength + 8);
-  std::size_t column = 0;
-  auto put = [&](char c) {
-    out.push_back(c);
-    if (++column == kBase64LineLength) out.push_back('\n'), column = 0;
-  };
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-    std::uint32_t v = std::uint32_t{bytes[i]} << 16;
-    if (n > 1) v |= std::uint32_t{bytes[i + 1]} << 8;
-    if (n > 2) v |= bytes[i + 2];
-    put(kBase64[v >> 18 & 63]);
-    put(kBase64[v >> 12 & 63]);
-    put(n > 1 ? kBase64[v >> 6 & 63] : '=');
-    put(n > 2 ? kBase64[v & 63] : '=');
-  }
-  if (column != 0) out.push_back('\n');
-  return out;
-}
-
-std::string html_escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out.push_back(c);
-    }
-  }
-  return out;
-}
-
-// The one stretch of `page` between `start` and the next `end`, as [begin, end) of what lies
-// between them.
-std::pair<std::size_t, std::size_t> single_stretch(std::string_view page, std::string_view start,
-                                                   std::string_view end, const char* what) {
-  const std::size_t at = page.find(start);
-  if (at == std::string_view::npos || page.find(start, at + 1) != std::string_view::npos)
-    throw std::runtime_error(std::string("the web player's page has no single ") + what);
-  const std::size_t inner = at + start.size();
-  const std::size_t stop = page.find(end, inner);
-  if (stop == std::string_view::npos)
-    throw std::runtime_error(std::string("the web player's page has no end to its ") + what);
-  return {inner, stop};
-}
-
-}  // namespace
-
-std::string page_with_show(std::string_view page, const ContentImage& image,
-                           std::string_view title) {
-  const auto [block, block_end] =
-      single_stretch(page, kShowBlockStart, kShowBlockEnd, "show block");
-  const auto [name, name_end] = single_stretch(page, "<title>", "</title>", "title");
-  if (name_end > block)
-    throw std::runtime_error("the web player's page has its title after its show");
-  std::string out;
-  out.append(page.substr(0, name));
-  out += html_escaped(title);
-  out.append(page.substr(name_end, block - name_end));
-  out += '\n';
-  out += base64_lines(image);
-  out.append(page.substr(block_end));
-  return out;
-}
 
 std::string show_title(const std::string& source) {
   if (source == "builtin") return "Mode13";
@@ -111,7 +27,7 @@ std::string web_page(const fs::path& player, const ContentImage& image, const st
   const std::optional<std::vector<std::uint8_t>> bytes = io::read_whole_file(player, why);
   if (!bytes) throw CannotRun(player.string() + ": " + why);
   try {
-    return page_with_show(
+    return authoring::page_with_show(
         std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), image,
         title);
   } catch (const std::runtime_error& e) {

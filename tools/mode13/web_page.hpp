@@ -1,27 +1,14 @@
 #pragma once
 
-// The web player's page with a show put in: `mode13 build SHOW -o NAME.html`. The prebuilt page
-// (intro.html beside mode13) holds the player and a show block; the copy gets the show's content
-// image, base64, in that block and the show's name as its title, so that building a show's page
-// needs no compiler.
+// The web player's page with a show put in, `mode13 build SHOW -o NAME.html`: the prebuilt page
+// intro.html beside mode13 with the show in its show block (authoring/outputs/web_page.hpp).
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 
 #include "content/content_image.hpp"
 
 namespace mode13::tools {
-
-// The page's show block: its opening tag and its end.
-inline constexpr std::string_view kShowBlockStart =
-    R"(<script type="application/octet-stream" id="mode13-show">)";
-inline constexpr std::string_view kShowBlockEnd = "</script>";
-
-// `page` with `image` in its show block and `title` (HTML-escaped) as its title. Throws
-// std::runtime_error when the page has no single show block and title.
-std::string page_with_show(std::string_view page, const ContentImage& image,
-                           std::string_view title);
 
 // The name a show's page carries: a folder's name, a file's name without its extension, or
 // "Mode13" for the built-in show.

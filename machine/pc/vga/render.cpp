@@ -70,8 +70,8 @@ void render_palette(const VgaState& vga, IndexedImage& out) {
 void render_indexed(const VgaState& vga, std::uint64_t frame, int text_cell_width,
                     IndexedImage& out) {
   const bool graphics = vga.mode == VideoMode::graphics;
-  out.width = graphics ? kGraphicsWidth : kTextColumns * text_cell_width;
-  out.height = graphics ? kGraphicsHeight : kTextHeight;
+  out.width = graphics ? kScreenWidth : kTextColumns * text_cell_width;
+  out.height = graphics ? kScreenHeight : kTextHeight;
   out.colours = graphics ? 256 : 16;
   // Every pixel is written below, so the buffer is only sized, never cleared.
   out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
@@ -89,8 +89,8 @@ void render_indexed(const VgaState& vga, std::uint64_t frame, int text_cell_widt
 
 void render_rgb(const VgaState& vga, std::uint64_t frame, RgbImage& out) {
   const bool graphics = vga.mode == VideoMode::graphics;
-  out.width = graphics ? kGraphicsWidth : kTextWidth;
-  out.height = graphics ? kGraphicsHeight : kTextHeight;
+  out.width = graphics ? kScreenWidth : kTextWidth;
+  out.height = graphics ? kScreenHeight : kTextHeight;
   // Every byte is written below, so the buffer is only sized, never cleared.
   out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
   if (vga.sequencer.blanked()) {

@@ -11,8 +11,6 @@ namespace mode13::pc {
 
 enum class VideoMode : std::uint8_t { text = 0x03, graphics = 0x13 };
 
-inline constexpr int kGraphicsWidth = 320;
-inline constexpr int kGraphicsHeight = 200;
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
 inline constexpr int kTextGlyphRows = 16;  // mode 3 shows the first 16 scan lines of a character
@@ -21,20 +19,18 @@ inline constexpr int kTextWidth = kTextColumns * kTextCellWidth;  // 720
 inline constexpr int kTextHeight = kTextRows * kTextGlyphRows;    // 400
 
 using DacEntries = std::array<std::uint8_t, 256 * 3>;  // 6-bit red, green, blue per entry
-inline constexpr std::uint8_t kDacComponentMask = 0x3F;
 
-// Sequencer register 1 (clocking mode); bit 5 blanks the display.
+// Sequencer register 1 (clocking mode); kScreenOffBit blanks the display.
 struct Sequencer {
   std::uint8_t clocking_mode = 0x00;
-  static constexpr std::uint8_t kScreenOff = 0x20;
-  bool blanked() const { return (clocking_mode & kScreenOff) != 0; }
+  bool blanked() const { return (clocking_mode & kScreenOffBit) != 0; }
 };
 
 struct VgaState {
   VideoMode mode = VideoMode::text;
   Sequencer sequencer;
   DacEntries dac{};
-  std::array<std::uint8_t, kFrameBufferSize> frame_buffer{};
+  std::array<std::uint8_t, kPixelCount> frame_buffer{};
   std::array<std::uint8_t, kTextCellsSize> text_cells{};
   std::array<std::uint8_t, kCharGeneratorSize> char_generator{};
   std::uint8_t cursor_row = 0;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -21,6 +20,8 @@
 #include "io/palette_levels.hpp"
 #include "machine/pc/vga/render.hpp"
 #include "support/process.hpp"
+#include "support/screenshots.hpp"
+#include "support/xvfb.hpp"
 
 namespace mode13 {
 namespace {
@@ -28,6 +29,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ChildProcess;
 using testing::run_tool;
+using testing::Screenshot;
+using testing::Xvfb;
 
 const std::string kMode13 = MODE13_BIN_DIR "/mode13";
 
@@ -66,91 +69,6 @@ TEST(WindowHost, ASignalEndsTheRunAndSaysWhichInTheStatus) {
   ASSERT_TRUE(child.running()) << child.err();
   child.signal(SIGTERM);
   EXPECT_EQ(child.wait(5), 128 + SIGTERM);
-}
-
-// An X server of our own for the length of a test.
-class Xvfb {
- public:
-  Xvfb() {
-    // Tests run side by side, each with a server of its own: each looks from a place of its own.
-    const int first = 90 + static_cast<int>(::getpid() % 400) * 2;
-    for (int n = first; n < first + 100 && display_.empty(); ++n)
-      if (display_free(n)) display_ = testing::join({":", std::to_string(n)});
-    server_ = std::make_unique<ChildProcess>(
-        "Xvfb",
-        std::vector<std::string>{display_, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"});
-    for (int i = 0; i < 500 && !std::filesystem::exists(socket()); ++i)
-      std::this_thread::sleep_for(10ms);
-  }
-  // Ended with SIGTERM, the server removes its socket and lock file.
-  ~Xvfb() {
-    server_->signal(SIGTERM);
-    server_->wait(5);
-  }
-  // The socket is there and the server that made it is ours.
-  bool ready() const {
-    return !display_.empty() && std::filesystem::exists(socket()) && server_->running();
-  }
-  const std::string& display() const { return display_; }
-  testing::EnvChanges env() const {
-    return {testing::join({"DISPLAY=", display_}), "SDL_AUDIODRIVER=dummy", "SDL_VIDEODRIVER",
-            "WAYLAND_DISPLAY"};
-  }
-
- private:
-  // A display number is taken while the process named in its lock file lives.
-  static bool display_free(int n) {
-    const std::string lock =
-        testing::read_file(testing::join({"/tmp/.X", std::to_string(n), "-lock"}));
-    if (lock.empty()) return true;
-    const int pid = std::atoi(lock.c_str());
-    return pid <= 0 || (::kill(pid, 0) != 0 && errno == ESRCH);
-  }
-  std::string socket() const { return testing::join({"/tmp/.X11-unix/X", display_.substr(1)}); }
-  std::string display_;
-  std::unique_ptr<ChildProcess> server_;
-};
-
-// A window's pixels as xwd writes them (ZPixmap, 32 bits a pixel).
-struct Screenshot {
-  int width = 0, height = 0;
-  std::vector<std::array<std::uint8_t, 3>> pixels;
-  std::array<std::uint8_t, 3> at(int x, int y) const { return pixels[y * width + x]; }
-};
-
-Screenshot parse_xwd(const std::string& data) {
-  const auto field = [&](int i) {
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + 4 * i;
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-  };
-  Screenshot s;
-  if (data.size() < 100) return s;
-  const std::uint32_t header = field(0), bits = field(11), line = field(12), order = field(7);
-  const std::uint32_t masks[3] = {field(14), field(15), field(16)}, colours = field(19);
-  if (bits != 32) return s;
-  s.width = static_cast<int>(field(4));
-  s.height = static_cast<int>(field(5));
-  const std::size_t start = header + colours * 12;
-  if (data.size() < start + static_cast<std::size_t>(line) * s.height) return {};
-  for (int y = 0; y < s.height; ++y)
-    for (int x = 0; x < s.width; ++x) {
-      const auto* p = reinterpret_cast<const unsigned char*>(data.data()) + start +
-                      static_cast<std::size_t>(y) * line + 4 * x;
-      const std::uint32_t v = order ? (std::uint32_t{p[0]} << 24 | p[1] << 16 | p[2] << 8 | p[3])
-                                    : (std::uint32_t{p[3]} << 24 | p[2] << 16 | p[1] << 8 | p[0]);
-      std::array<std::uint8_t, 3> rgb{};
-      for (int c = 0; c < 3; ++c)
-        rgb[c] = static_cast<std::uint8_t>((v & masks[c]) >> std::countr_zero(masks[c]));
-      s.pixels.push_back(rgb);
-    }
-  return s;
-}
-
-Screenshot screenshot(const Xvfb& x, const std::string& window) {
-  testing::TempDir dir;
-  const auto r = run_tool({"xwd", "-id", window, "-silent", "-out", dir / "shot.xwd"}, x.env());
-  EXPECT_EQ(r.status, 0) << r.err;
-  return parse_xwd(testing::read_file(dir / "shot.xwd"));
 }
 
 // Checks that the picture lies in `shot` at left, top, width x height, pixel for pixel where its
@@ -207,7 +125,7 @@ TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
   const std::string window = settled_window(x);
   ASSERT_FALSE(window.empty()) << show.err();
 
-  const Screenshot full = screenshot(x, window);
+  const Screenshot full = testing::screenshot(x, window);
   ASSERT_EQ(full.width, 1280);
   ASSERT_EQ(full.height, 960);
   expect_picture(full, 0, 0, 1280, 960);
@@ -215,7 +133,7 @@ TEST(WindowHost, InAnXServerThePictureKeeps43AndOnlyAKeyOfTheShowEndsIt) {
   // A wide window: the picture is as tall as the window and centred between black bars.
   run_tool({"xdotool", "windowsize", window, "1400", "700"}, x.env());
   std::this_thread::sleep_for(500ms);
-  const Screenshot wide = screenshot(x, window);
+  const Screenshot wide = testing::screenshot(x, window);
   ASSERT_EQ(wide.width, 1400);
   ASSERT_EQ(wide.height, 700);
   expect_picture(wide, (1400 - 933) / 2, 0, 933, 700);
@@ -299,7 +217,7 @@ TEST(WindowHost, ABuiltIntroShowsThePictureDrawnEveryWay) {
       continue;
     }
     EXPECT_TRUE(as_asked) << way << ": " << show.err();
-    expect_picture(screenshot(x, window), 0, 0, 1280, 960, true);
+    expect_picture(testing::screenshot(x, window), 0, 0, 1280, 960, true);
     show.signal(SIGTERM);
     EXPECT_EQ(show.wait(5), 128 + SIGTERM) << way;
     EXPECT_EQ(show.err().find("error"), std::string::npos) << way << ": " << show.err();
@@ -318,10 +236,10 @@ TEST(WindowHost, OnTheGpuThePictureIsTheSame) {
   ASSERT_FALSE(window.empty()) << show.err();
   if (show.err().find("drawing with the GPU") == std::string::npos)
     GTEST_SKIP() << "no OpenGL renderer here: " << show.err();
-  expect_picture(screenshot(x, window), 0, 0, 1280, 960, true);
+  expect_picture(testing::screenshot(x, window), 0, 0, 1280, 960, true);
   run_tool({"xdotool", "windowsize", window, "1400", "700"}, x.env());
   std::this_thread::sleep_for(500ms);
-  const Screenshot wide = screenshot(x, window);
+  const Screenshot wide = testing::screenshot(x, window);
   ASSERT_EQ(wide.width, 1400);
   expect_picture(wide, (1400 - 933) / 2, 0, 933, 700, true);
   show.signal(SIGTERM);

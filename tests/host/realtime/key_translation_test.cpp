@@ -4,6 +4,7 @@
 #include "host/realtime/us_keyboard.hpp"
 #include "host/terminal/tty_keys.hpp"
 #include "host/web/page_keys.hpp"
+#include "host/windows/scan_keys.hpp"
 
 namespace mode13::host {
 namespace {
@@ -155,6 +156,78 @@ TEST(KeyTranslation, PageKeysReachTheShowInOrderAtThePoll) {
   Recorder later;
   page.poll(later);
   EXPECT_EQ(later.keys.size(), PageKeys::kMaxWaiting);
+}
+
+// Windows names a key by the set-1 scan code the keyboard sent and whether E0h came first: its
+// place, whatever the viewer's layout. The same presses give the same keystrokes as in the window.
+TEST(KeyTranslation, WindowsScanCodesBecomeTheWindowsBiosKeystrokes) {
+  namespace m = win_modifier;
+  struct Case {
+    unsigned scan;
+    bool extended;
+    unsigned modifiers;
+    Expected bios;
+  };
+  const Case cases[] = {
+      {0x39, false, 0, {0x39, 0x20}},
+      {0x1E, false, m::kShift, {0x1E, 'A'}},
+      {0x1E, false, m::kCapsLock | m::kShift, {0x1E, 'a'}},
+      {0x2C, false, m::kCtrl, {0x2C, 0x1A}},
+      {0x2D, false, m::kAlt, {0x2D, 0x00}},
+      {0x02, false, m::kShift, {0x02, '!'}},
+      {0x28, false, m::kShift, {0x28, '"'}},
+      {0x2B, false, 0, {0x2B, '\\'}},
+      {0x1C, false, 0, {0x1C, 0x0D}},
+      {0x01, false, 0, {0x01, 0x1B}},
+      {0x0E, false, 0, {0x0E, 0x08}},
+      {0x0F, false, 0, {0x0F, '\t'}},
+      {0x3B, false, 0, {0x3B, 0}},
+      {0x44, false, m::kShift, {0x5D, 0}},
+      {0x3C, false, m::kAlt, {0x69, 0}},
+      // The keypad without E0h: digits by Num Lock, the others always.
+      {0x47, false, m::kNumLock, {0x47, '7'}},
+      {0x47, false, 0, {0x47, 0}},
+      {0x52, false, m::kNumLock, {0x52, '0'}},
+      {0x53, false, m::kNumLock, {0x53, '.'}},
+      {0x4E, false, 0, {0x4E, '+'}},
+      {0x4A, false, 0, {0x4A, '-'}},
+      {0x37, false, 0, {0x37, '*'}},
+      // With E0h: the grey keys, the keypad's Enter and /.
+      {0x48, true, 0, {0x48, 0}},
+      {0x47, true, m::kNumLock, {0x47, 0}},
+      {0x53, true, 0, {0x53, 0}},
+      {0x51, true, m::kShift, {0x51, 0}},
+      {0x1C, true, 0, {0x1C, 0x0D}},
+      {0x35, true, m::kAlt, {0x35, 0}},
+      // No BIOS code here: Shift, Ctrl and Alt (left and right), the locks, F11, F12, the
+      // Windows keys, Print Screen, the 102nd key, and codes no key sends.
+      {0x2A, false, m::kShift, {-1, 0}},
+      {0x1D, true, m::kCtrl, {-1, 0}},
+      {0x38, false, m::kAlt, {-1, 0}},
+      {0x38, true, m::kAlt, {-1, 0}},
+      {0x3A, false, 0, {-1, 0}},
+      {0x45, false, 0, {-1, 0}},
+      {0x57, false, 0, {-1, 0}},
+      {0x58, false, 0, {-1, 0}},
+      {0x5B, true, 0, {-1, 0}},
+      {0x37, true, 0, {-1, 0}},
+      {0x56, false, 0, {-1, 0}},
+      {0x4C, true, 0, {-1, 0}},
+      {0x00, false, 0, {-1, 0}},
+      {0xFF, false, 0, {-1, 0}},
+      {0x1E, true, 0, {-1, 0}},
+  };
+  for (const Case& c : cases) {
+    const Expected got = from(scan_keystroke(c.scan, c.extended, c.modifiers));
+    EXPECT_EQ(got.scan, c.bios.scan) << std::hex << c.scan << " e0 " << c.extended;
+    EXPECT_EQ(got.character, c.bios.character) << std::hex << c.scan << " e0 " << c.extended;
+  }
+  // Every character key of the US layout, by the scan code it sends.
+  for (const UsKey& k : us_keys()) {
+    const Expected got = from(scan_keystroke(k.scan, false, 0));
+    EXPECT_EQ(got.scan, k.scan);
+    EXPECT_EQ(got.character, static_cast<unsigned char>(k.normal)) << std::hex << int{k.scan};
+  }
 }
 
 TEST(KeyTranslation, TerminalBytesBecomeBiosKeystrokes) {

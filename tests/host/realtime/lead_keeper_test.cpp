@@ -1,6 +1,7 @@
 // The lead keeper against a simulated sound device: one that takes blocks at its own clock, a
-// little fast or slow, that starts late, or whose host is held up once. The queue must never run
-// dry (except when the host was held up longer than the lead) and stay short once settled.
+// little fast or slow, that starts late or plays already, or whose host is held up once. The
+// queue must never run dry (except when the host was held up longer than the lead), stay short
+// once settled, and be short again a second after the host was held up.
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,9 @@ struct Device {
   double start_s;         // it takes its first block at once, the rest from then on
   double held_at_s = -1;  // the host misses its refreshes from then for held_for_s
   double held_for_s = 0;
+  // It plays already (a browser's audio graph): the block it takes first was taken before the
+  // host started, and is no part of the queue.
+  bool playing = false;
 };
 
 struct Outcome {
@@ -31,13 +35,15 @@ struct Outcome {
   double steady_at_s = -1;
   std::int64_t slipped = 0;  // samples left out or repeated, once steady
   std::int64_t dropped_after_steady = 0;
+  int longest_a_second_after_held = 0;  // samples queued after a refresh
 };
 
 Outcome play(const Device& d, double seconds) {
   const int block = d.block;
-  LeadKeeper keeper(block, kRate);
+  LeadKeeper keeper(block, kRate,
+                    d.playing ? LeadKeeper::Start::playing : LeadKeeper::Start::opening);
   std::int64_t queue = keeper.first_lead();
-  queue -= block;  // a device that opens takes a block at once
+  if (!d.playing) queue -= block;  // a device that opens takes a block at once
   std::int64_t pulls = 1;
   bool dry = false;
   Outcome o;
@@ -65,6 +71,9 @@ Outcome play(const Device& d, double seconds) {
     made = due_samples;
     const LeadKeeper::Step step = keeper.next(static_cast<int>(queue), samples);
     queue += step.silence + static_cast<std::int64_t>(samples - step.drop) - step.slip;
+    if (d.held_at_s >= 0 && t >= d.held_at_s + d.held_for_s + 1)
+      o.longest_a_second_after_held =
+          std::max(o.longest_a_second_after_held, static_cast<int>(queue));
     if (keeper.steady()) {
       if (o.steady_at_s < 0) o.steady_at_s = t;
       o.longest_after_steady = std::max(o.longest_after_steady, static_cast<int>(queue));
@@ -93,6 +102,15 @@ TEST(LeadKeeper, KeepsAShortLeadWithoutRunningDry) {
       {"blocks of 512, on time", {512, 1.0, 0.0}, 0, false},
       {"blocks of 512, a device 0.1% fast", {512, 1.001, 0.0}, 0, false},
       {"blocks of 512, a device 0.1% slow", {512, 0.999, 0.0}, 0, false},
+      {"a device that plays already", {1024, 1.0, 0.0, -1, 0, true}, 0, false},
+      {"a device that plays already, 0.1% fast", {1024, 1.001, 0.0, -1, 0, true}, 0, false},
+      {"a device that plays already, 0.1% slow", {1024, 0.999, 0.0, -1, 0, true}, 0, false},
+      // Held up for longer than the lead: the device runs dry once, and what the host then
+      // catches up with is dropped within a second.
+      {"plays already, held up for 30 ms", {1024, 1.0, 0.0, 20.0, 0.03, true}, 1, true},
+      {"plays already, held up for 60 ms", {1024, 1.0, 0.0, 20.0, 0.06, true}, 1, true},
+      {"plays already, held up for 120 ms", {1024, 1.0, 0.0, 20.0, 0.12, true}, 1, true},
+      {"plays already, held up for 240 ms", {1024, 1.0, 0.0, 20.0, 0.24, true}, 1, true},
   };
   constexpr double kSeconds = 120;
   for (const Case& c : cases) {
@@ -102,10 +120,15 @@ TEST(LeadKeeper, KeepsAShortLeadWithoutRunningDry) {
     ASSERT_GE(o.steady_at_s, 0) << c.name;
     EXPECT_LT(o.steady_at_s, c.device.start_s + 2) << c.name;
     // At most a block and the margin ahead at the low point (which may lie a third of a block
-    // under the lowest seen), plus one refresh's samples: 44 ms for blocks of 1024.
+    // under the lowest seen), plus one refresh's samples: 44 ms for blocks of 1024; a second
+    // after the host was held up, as before.
+    const int block = c.device.block;
+    const int most = block + block / 3 + o.margin + 686;
     if (!c.drops) {
-      const int block = c.device.block;
-      EXPECT_LE(o.longest_after_steady, block + block / 3 + o.margin + 686) << c.name;
+      EXPECT_LE(o.longest_after_steady, most) << c.name;
+    }
+    if (c.device.held_at_s >= 0) {
+      EXPECT_LE(o.longest_a_second_after_held, most) << c.name;
     }
     // Slips make up for the clocks' difference and little more: one sample in 685 is 0.15%.
     EXPECT_LE(o.slipped, static_cast<std::int64_t>(kSeconds * kRate * 0.0015)) << c.name;

@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "host/realtime/driver.hpp"
+#include "host/realtime/paced_run.hpp"
 #include "host/realtime/pacer.hpp"
 #include "host/session/session.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "machine/pc/speaker_synth.hpp"
+#include "show/show_entry.hpp"
 #include "support/show_fixture.hpp"
 
 namespace mode13::host {
@@ -21,7 +23,7 @@ namespace {
 using pc::kNanosPerSecond;
 
 // A wall clock that never really waits: sleeping moves it on; stall() holds it up.
-class FakeClock final : public WallClock {
+class FakeClock final : public SleepingClock {
  public:
   pc::Nanos now() override { return now_; }
   void sleep_until(pc::Nanos t) override {
@@ -83,10 +85,16 @@ TimedInput press_space_at(pc::Nanos t) {
   return {t, [](DriverControl& c) { c.press_key({0x39, ' '}); }};
 }
 
-SessionOptions key_at(pc::Nanos t) {
+SessionOptions key_at(pc::Nanos t, ShowOutput output = ShowOutput::immediate) {
   SessionOptions o;
   o.key_times = {t};
+  o.show_output = output;
   return o;
+}
+
+// As a host that sleeps between refreshes plays it, on the fake clock.
+int play(RealtimeDriver& driver, Show& show, FakeClock& clock) {
+  return run_paced(driver, show, clock);
 }
 
 TEST(RealtimeDriver, KeepsTheFinalScreenUntilAKeyAndGivesTheSoundOfAHeadlessRun) {
@@ -98,11 +106,11 @@ TEST(RealtimeDriver, KeepsTheFinalScreenUntilAKeyAndGivesTheSoundOfAHeadlessRun)
                          .views = {&view},
                          .audio = &sink,
                          .inputs = {&dismiss},
-                         .keep_final_screen = true,
-                         .output = StandardOutput::after_run});
+                         .keep_final_screen = true},
+                        key_at(2 * kNanosPerSecond, ShowOutput::after_run));
   auto show = testing::builtin_show();
   ::testing::internal::CaptureStdout();
-  const int status = driver.run(*show, key_at(2 * kNanosPerSecond));
+  const int status = play(driver, *show, clock);
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "\r");  // held until the end
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(dismiss.done);
@@ -121,11 +129,13 @@ TEST(RealtimeDriver, KeepsTheFinalScreenUntilAKeyAndGivesTheSoundOfAHeadlessRun)
   EXPECT_GT(clock.sleeps, 1000);
 
   // The same show headless, its sound rendered in one go up to the end.
-  pc::SoftwarePc pc;
   auto again = testing::builtin_show();
-  Session(key_at(2 * kNanosPerSecond)).set_up(pc);
-  ASSERT_EQ(Session::play(pc, *again).end, pc::RunOutcome::End::exited);
-  pc.idle_until(end);
+  pc::SoftwarePc pc;
+  pc.schedule_key(2 * kNanosPerSecond, pc::kSpaceKey);
+  again->video = &pc;
+  again->services = &pc;
+  ASSERT_EQ(pc.run([&] { run_show(*again); }).end, pc::RunOutcome::End::exited);
+  pc.run_until(end);
   pc::SpeakerSynth synth;
   std::vector<std::int16_t> reference;
   synth.render_to(pc.speaker(), end, reference);
@@ -156,14 +166,11 @@ TEST(RealtimeDriver, TheFirstStopGivesTheStatusAndEndsTheRunAtOnce) {
       inputs.emplace_back(at, [status = status](DriverControl& d) { d.stop(status); });
     std::vector<Input*> polled;
     for (TimedInput& i : inputs) polled.push_back(&i);
-    RealtimeDriver driver({.clock = clock,
-                           .views = {&view},
-                           .inputs = polled,
-                           .keep_final_screen = true,
-                           .output = StandardOutput::immediate});
+    RealtimeDriver driver(
+        {.clock = clock, .views = {&view}, .inputs = polled, .keep_final_screen = true}, {});
     auto show = testing::builtin_show();
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(driver.run(*show, {}), c.status) << c.name;
+    EXPECT_EQ(play(driver, *show, clock), c.status) << c.name;
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.name;  // the show never exited
     ASSERT_EQ(view.ends.size(), 1u) << c.name;
     EXPECT_FALSE(view.ends[0].exited) << c.name;
@@ -195,17 +202,18 @@ TEST(RealtimeDriver, NewContentRestartsTheShowFromItsStart) {
   watcher.now = &now;
   OnceWatch watch;
   watch.now = &now;
+  auto show = testing::builtin_show();
   RealtimeDriver driver({.clock = clock,
                          .views = {&view},
                          .inputs = {&watcher},
                          .watch = &watch,
-                         .keep_final_screen = false});
-  auto show = testing::builtin_show();
+                         .keep_final_screen = false},
+                        key_at(2 * kNanosPerSecond));
   const std::uint8_t builtin_pixel = show->content.picture.pixels[0];
   ASSERT_NE(builtin_pixel, 0xAB);
   view.show = show.get();
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(driver.run(*show, key_at(2 * kNanosPerSecond)), 0);
+  EXPECT_EQ(play(driver, *show, clock), 0);
   ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(view.runs, 2);
   ASSERT_EQ(view.ends.size(), 2u);
@@ -245,16 +253,16 @@ TEST(RealtimeDriver, TheFirstRunMayCountShowTimeFromBeforeTheHostOpened) {
   OnceWatch watch;
   SessionOptions stop;
   stop.stop_after = kNanosPerSecond;
+  auto show = testing::builtin_show();
   RealtimeDriver driver({.clock = clock,
                          .views = {&view},
                          .inputs = {},
                          .watch = &watch,
-                         .first_show_time_zero = started,
-                         .output = StandardOutput::immediate});
+                         .first_show_time_zero = started},
+                        stop);
   watch.driver = &driver;
-  auto show = testing::builtin_show();
   ::testing::internal::CaptureStderr();  // the stop at the time limit is said
-  driver.run(*show, stop);
+  play(driver, *show, clock);
   ::testing::internal::GetCapturedStderr();
   ASSERT_GT(view.seen.size(), 40u);
   // Frames 1-3 were due before the host opened: at once. Then each when it is due.
@@ -270,24 +278,29 @@ TEST(RealtimeDriver, TheFirstRunMayCountShowTimeFromBeforeTheHostOpened) {
   EXPECT_GT(restart->second, started + kNanosPerSecond / 2);
 }
 
-TEST(Pacer, WaitsForTheWallClockAndStartsAfreshAfterAStall) {
+TEST(Pacer, FollowsTheWallClockAndStartsAfreshAfterAStall) {
   FakeClock clock;
   Pacer pacer(clock);
   pacer.start();
   const pc::Nanos base = clock.now();
   const pc::Nanos ms = 1'000'000;
-  EXPECT_FALSE(pacer.wait_until(10 * ms));
-  EXPECT_EQ(clock.now(), base + 10 * ms);
-  clock.stall(100 * ms);  // a short lag is caught up: no wait
-  EXPECT_FALSE(pacer.wait_until(20 * ms));
-  EXPECT_EQ(clock.now(), base + 110 * ms);
-  EXPECT_FALSE(pacer.wait_until(200 * ms));  // on time again
-  EXPECT_EQ(clock.now(), base + 200 * ms);
+  // Show time t is due when the wall clock has reached it.
+  EXPECT_FALSE(pacer.due(10 * ms));
+  EXPECT_EQ(pacer.wall_time(10 * ms), base + 10 * ms);
+  clock.sleep_until(pacer.wall_time(10 * ms));
+  EXPECT_TRUE(pacer.due(10 * ms));
+  clock.stall(100 * ms);  // a short lag is caught up: due at once, the pace kept
+  EXPECT_TRUE(pacer.due(20 * ms));
+  EXPECT_EQ(pacer.wall_time(20 * ms), base + 20 * ms);
+  EXPECT_FALSE(pacer.due(200 * ms));  // on time again
+  EXPECT_EQ(pacer.wall_time(200 * ms), base + 200 * ms);
+  clock.sleep_until(pacer.wall_time(200 * ms));
+  EXPECT_TRUE(pacer.due(200 * ms));
   clock.stall(2 * kNanosPerSecond);  // a long one: show time goes on from now
-  EXPECT_TRUE(pacer.wait_until(210 * ms));
-  EXPECT_EQ(clock.now(), base + 2200 * ms);
-  EXPECT_FALSE(pacer.wait_until(220 * ms));
-  EXPECT_EQ(clock.now(), base + 2210 * ms);
+  EXPECT_TRUE(pacer.due(210 * ms));
+  EXPECT_EQ(pacer.wall_time(210 * ms), clock.now());
+  EXPECT_FALSE(pacer.due(220 * ms));
+  EXPECT_EQ(pacer.wall_time(220 * ms), base + 2210 * ms);
 }
 
 }  // namespace

@@ -127,11 +127,12 @@ test('the tour plays in Chromium from the disk, exact to the native player', asy
     const band = changedRows(played.dump(match), played.dump(before - 10));
     assert.ok(band.length > 10 && band[band.length - 1] - band[0] < 50, `rows ${band}`);
 
-    // The sound: the audio graph plays what the player produces, and the first 2 s of samples
-    // the page produced are the native player's.
+    // The sound: the audio graph plays what the show makes, from its first sample, and the first
+    // 2 s of samples the show made are the native player's.
     const graph = await page.evaluate(() => window.mode13.sound);
     assert.equal(graph.state, 'running');
-    assert.ok(graph.scheduled >= graph.produced - kSampleRate / 10, JSON.stringify(graph));
+    assert.ok(Math.abs(graph.scheduled - graph.made) < kSampleRate / 10,
+        `made ${graph.made}, scheduled ${graph.scheduled}`);
     const sound = Buffer.from(await page.evaluate(() => window.mode13.soundSamples()), 'base64');
     const samples = new Int16Array(sound.buffer, sound.byteOffset, sound.byteLength / 2);
     assert.ok(samples.length >= 2 * kSampleRate, `${samples.length} samples`);
@@ -165,6 +166,31 @@ test('the tour plays in Chromium from the disk, exact to the native player', asy
     assert.ok(screens.some(rgb => Buffer.compare(rgb, shown.rgb) === 0),
         'the final screen is not the native one');
 
+    assert.deepEqual(browser.errors, []);
+  } finally {
+    await browser.close();
+  }
+});
+
+// The web player and every page built from it carry Mode13's licence and the notices of what
+// they hold, as `mode13 --licences` prints them, in one comment of the page.
+test('the page carries the licence and the notices', async () => {
+  const notices = fs.readFileSync(path.join(s.sourceDir, 'LICENSE'), 'utf8') + '\n' +
+      fs.readFileSync(path.join(s.sourceDir, 'NOTICES.md'), 'utf8');
+  assert.equal(s.mode13('--licences').toString('utf8'), notices);
+  const browser = await s.launchBrowser();
+  try {
+    for (const file of [path.join(s.binDir, 'intro.html'), tourPage]) {
+      const page = await s.openPage(browser, file);
+      const comments = await page.evaluate(() => {
+        const found = [];
+        const walk = document.createTreeWalker(document, NodeFilter.SHOW_COMMENT);
+        while (walk.nextNode()) found.push(walk.currentNode.data);
+        return found;
+      });
+      assert.equal(comments.filter(c => c.endsWith('\n\n' + notices)).length, 1, file);
+      await page.close();
+    }
     assert.deepEqual(browser.errors, []);
   } finally {
     await browser.close();

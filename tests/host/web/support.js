@@ -29,8 +29,10 @@ function mode13(...args) {
 }
 
 // Chromium headless with a new empty profile, no network of its own and the sandbox unless the
-// tests run as root. Every console error and uncaught exception of its pages is kept in `errors`.
-async function launchBrowser() {
+// tests run as root; `javaScriptEnabled: false` turns its JavaScript off. Every console error and
+// uncaught exception of its pages is kept in `errors`, every console message in `messages`. Its
+// openPage gives the page surface that firefox.js gives too.
+async function launchBrowser({ javaScriptEnabled = true } = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'mode13-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
@@ -39,15 +41,33 @@ async function launchBrowser() {
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync'],
     viewport: { width: 1000, height: 700 },
+    javaScriptEnabled,
   });
   const errors = [];
-  context.on('page', page => watchPage(page, errors));
-  for (const page of context.pages()) watchPage(page, errors);
+  const messages = [];
+  context.on('page', page => watchPage(page, errors, messages));
+  for (const page of context.pages()) watchPage(page, errors, messages);
+  const newPage = async () =>
+    context.pages().find(p => p.url() === 'about:blank') || context.newPage();
   return {
+    name: 'chromium',
     context,
     errors,
-    async newPage() {
-      return context.pages().find(p => p.url() === 'about:blank') || context.newPage();
+    messages,
+    newPage,
+    async openPage(file, { viewport = { width: 1000, height: 700 }, beforeScript = null } = {}) {
+      const page = await newPage();
+      await page.setViewportSize(viewport);
+      if (beforeScript) await page.addInitScript(beforeScript);
+      await page.goto(pathToFileURL(file).href);
+      return {
+        raw: page,
+        evaluate: (fn, arg) => page.evaluate(fn, arg),
+        press: key => page.keyboard.press(key),
+        setViewport: size => page.setViewportSize(size),
+        waitFor: (fn, arg, timeout = 10000) => page.waitForFunction(fn, arg, { timeout }),
+        close: () => page.close(),
+      };
     },
     async close() {
       await context.close();
@@ -56,8 +76,9 @@ async function launchBrowser() {
   };
 }
 
-function watchPage(page, errors) {
+function watchPage(page, errors, messages) {
   page.on('console', message => {
+    messages.push(`${message.type()}: ${message.text()}`);
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
   });
   page.on('pageerror', error => errors.push(`uncaught: ${error.message}`));
@@ -147,6 +168,53 @@ function parseDumps(base64) {
   return dumps;
 }
 
+// The browsers a test runs in: Chromium, and Firefox ESR where the build found it. `launch`
+// takes { javaScript } (false: JavaScript off) and { webAssembly } (false: WebAssembly off, as
+// the browser's own setting where it has one, else taken from the page's global before its
+// scripts run: give the page `beforeScript`).
+function browsers() {
+  const list = [{
+    name: 'chromium',
+    launch: ({ javaScript = true } = {}) => launchBrowser({ javaScriptEnabled: javaScript }),
+    noWebAssembly: () => { delete window.WebAssembly; },
+  }];
+  if (process.env.MODE13_FIREFOX) {
+    const firefox = require('./firefox.js');
+    list.push({
+      name: 'firefox',
+      launch: ({ javaScript = true, webAssembly = true } = {}) => firefox.launch({ prefs: {
+        ...(javaScript ? {} : { 'javascript.enabled': false }),
+        ...(webAssembly ? {} : { 'javascript.options.wasm': false }),
+      } }),
+      noWebAssembly: null,
+    });
+  }
+  return list;
+}
+
+// The page's line as the viewer sees it: its text with white space as shown, whether it shows,
+// and whether any of it lies outside the window or is cut off.
+function lineSeen(page, selector = '#mode13-line') {
+  return page.evaluate(selector => {
+    const line = document.querySelector(selector);
+    const box = line.getBoundingClientRect();
+    const range = document.createRange();
+    range.selectNodeContents(line);
+    const rects = [...range.getClientRects()];
+    const outside = rects.some(r => r.left < 0 || r.top < 0 || r.right > innerWidth + 0.5 ||
+        r.bottom > innerHeight + 0.5);
+    return {
+      text: line.textContent.replace(/\s+/g, ' ').trim(),
+      shown: !line.hidden && box.width > 0 && box.height > 0 &&
+          getComputedStyle(line).visibility !== 'hidden',
+      lines: new Set(rects.map(r => Math.round(r.top))).size,
+      cut: outside || line.scrollWidth > line.clientWidth ||
+          getComputedStyle(line).textOverflow === 'ellipsis',
+    };
+  }, selector);
+}
+
 module.exports = {
   binDir, sourceDir, tempDir, mode13, launchBrowser, openPage, decodePng, wavSamples, parseDumps,
+  browsers, lineSeen,
 };

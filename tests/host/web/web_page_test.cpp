@@ -150,3 +150,36 @@ TEST(WebPage, BuildNeedsAPlayerPageWithOneShowBlock) {
 
 }  // namespace
 }  // namespace mode13
+
+namespace mode13 {
+namespace {
+
+// A built page is a SOURCE like a built intro: `mode13 run` plays its show and `mode13 build`
+// takes it back out, the same image byte for byte; a page whose block holds no show is refused.
+TEST(WebPage, APageIsASourceThatRunAndBuildRead) {
+  const ToolFolder tool(kPlayerPage);
+  ASSERT_EQ(tool.mode13({"new", tool.dir / "mine"}).status, 0);
+  ASSERT_EQ(tool.mode13({"build", tool.dir / "mine", "-o", tool.dir / "mine.show"}).status, 0);
+  ASSERT_EQ(tool.mode13({"build", tool.dir / "mine", "-o", tool.dir / "mine.html"}).status, 0);
+  const ProcessResult back =
+      tool.mode13({"build", tool.dir / "mine.html", "-o", tool.dir / "back.show"});
+  ASSERT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(testing::read_file(tool.dir / "back.show"), testing::read_file(tool.dir / "mine.show"));
+  for (const char* source : {"mine.show", "mine.html"}) {
+    const ProcessResult run =
+        tool.mode13({"run", tool.dir / source, "--headless", "--stop-after-seconds", "3", "--trace",
+                     tool.dir / (std::string(source) + ".trace")});
+    EXPECT_EQ(run.status, 3) << source << ": " << run.err;
+  }
+  EXPECT_EQ(testing::read_file(tool.dir / "mine.html.trace"),
+            testing::read_file(tool.dir / "mine.show.trace"));
+  // The player's own page before a build holds an old block that is no show.
+  testing::write_file(tool.dir / "old.html", kPlayerPage);
+  const ProcessResult old = tool.mode13({"run", tool.dir / "old.html", "--headless"});
+  EXPECT_NE(old.status, 0);
+  EXPECT_NE(old.err.find("a web page whose show block holds no content image"), std::string::npos)
+      << old.err;
+}
+
+}  // namespace
+}  // namespace mode13

@@ -38,11 +38,16 @@ foreach(name txtdump keyafter)
 endforeach()
 add_custom_target(mode13_dos_fixtures DEPENDS ${fixtures})
 
-# Running DOSBox, and the software PC's side of a comparison: for the tests and bench/dos_pace.
-add_library(mode13_dosbox_harness STATIC machine/dos/dosbox.cpp machine/dos/reference_run.cpp)
+# Running DOSBox, the software PC's side of a comparison and the player's pace in DOSBox: for the
+# tests and bench/dos_pace.
+add_library(mode13_dosbox_harness STATIC
+  machine/dos/dosbox.cpp machine/dos/dos_pace.cpp machine/dos/reference_run.cpp)
 target_compile_definitions(mode13_dosbox_harness PRIVATE
-  MODE13_DOSBOX_CLOCK_LIB="$<TARGET_FILE:mode13-dosbox-clock>")
-target_link_libraries(mode13_dosbox_harness PUBLIC mode13_test_support mode13_host_headless)
+  MODE13_DOSBOX_CLOCK_LIB="$<TARGET_FILE:mode13-dosbox-clock>"
+  MODE13_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  MODE13_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+target_link_libraries(mode13_dosbox_harness PUBLIC
+  mode13_test_support mode13_host_headless mode13_tool_common)
 add_dependencies(mode13_dosbox_harness mode13-dosbox-clock dos_player)
 
 target_link_libraries(mode13-tests PRIVATE mode13_dosbox_harness)

@@ -53,15 +53,22 @@ DosBox::DosBox(DosBoxMachine machine) : machine_(std::move(machine)) {
 }
 
 DosBoxResult DosBox::run(const std::vector<std::string>& batch, double limit_seconds) {
+  return run_in_window(batch, limit_seconds, {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy"},
+                       {});
+}
+
+DosBoxResult DosBox::run_in_window(const std::vector<std::string>& batch, double limit_seconds,
+                                   const EnvChanges& display,
+                                   const std::function<void(ChildProcess& dosbox)>& meanwhile) {
   std::string bat;
   for (const std::string& line : batch) bat += line + "\r\n";
   write_file(c("RUN.BAT"), bat);
   write_file(dir_ / "dosbox.conf", conf_text(dir_ / "c", machine_));
-  ChildProcess dosbox("dosbox", {"-conf", dir_ / "dosbox.conf"},
-                      {join({"HOME=", dir_ / "home"}), "SDL_VIDEODRIVER=dummy",
-                       "SDL_AUDIODRIVER=dummy", "LD_PRELOAD=" MODE13_DOSBOX_CLOCK_LIB,
-                       join({"MODE13_CLOCK_RATE=", std::to_string(kClockRate)})},
-                      dir_.path());
+  EnvChanges env = {join({"HOME=", dir_ / "home"}), "LD_PRELOAD=" MODE13_DOSBOX_CLOCK_LIB,
+                    join({"MODE13_CLOCK_RATE=", std::to_string(kClockRate)})};
+  env.insert(env.end(), display.begin(), display.end());
+  ChildProcess dosbox("dosbox", {"-conf", dir_ / "dosbox.conf"}, env, dir_.path());
+  if (meanwhile) meanwhile(dosbox);
   DosBoxResult result;
   result.finished = dosbox.wait(limit_seconds) != -1;
   result.log = dosbox.out() + dosbox.err();
@@ -70,14 +77,11 @@ DosBoxResult DosBox::run(const std::vector<std::string>& batch, double limit_sec
 
 std::vector<std::string> run_noting_status(const std::string& command,
                                            const std::string& status_file) {
-  // IF ERRORLEVEL 1 holds for every status from 1 up.
-  return {command,
-          "if errorlevel 1 goto failed",
-          join({"echo 0>", status_file}),
-          "goto done",
-          ":failed",
-          join({"echo 1>", status_file}),
-          ":done"};
+  // IF ERRORLEVEL 1 holds for every status from 1 up; ECHO leaves the status as it is. No labels,
+  // so that one batch may note several programs. DOSBox opens a line's output file whether its
+  // condition holds or not: appended to, the file takes only the line that ran.
+  return {command, join({"if errorlevel 1 echo 1>>", status_file}),
+          join({"if not errorlevel 1 echo 0>>", status_file})};
 }
 
 }  // namespace mode13::testing

@@ -12,6 +12,7 @@
 // PC runs that much faster than real time while everything inside it (timer, retrace, CPU) keeps
 // its own emulated time, and a long show takes seconds.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,13 +44,20 @@ class DosBox {
   // wall time.
   DosBoxResult run(const std::vector<std::string>& batch, double limit_seconds);
 
+  // The same in a window on the X server that `display` names (support/xvfb.hpp), with
+  // `meanwhile` called once DOSBox has started, to type into its window as a user does.
+  DosBoxResult run_in_window(const std::vector<std::string>& batch, double limit_seconds,
+                             const EnvChanges& display,
+                             const std::function<void(ChildProcess& dosbox)>& meanwhile);
+
  private:
   TempDir dir_;
   DosBoxMachine machine_;
 };
 
 // Lines of RUN.BAT that run `command` and then write its exit status (0, or 1 for any other) to
-// `status_file`, so that a test can read it once DOSBox has ended.
+// `status_file`, so that a test can read it once DOSBox has ended; any number of times in one
+// batch.
 std::vector<std::string> run_noting_status(const std::string& command,
                                            const std::string& status_file);
 

@@ -20,18 +20,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/content_image.hpp"
 #include "content/message.hpp"
-#include "host/output/frame_files.hpp"
+#include "host/pictures/frame_files.hpp"
 #include "machine/dos/dosbox.hpp"
 #include "machine/dos/reference_run.hpp"
+#include "support/content_images.hpp"
 #include "support/process.hpp"
 #include "support/run_outputs.hpp"
+#include "support/tmux.hpp"  // wait_for
+#include "support/xvfb.hpp"
 #include "tools/common/player_copy.hpp"
 #include "tools/common/show_source.hpp"
 #include "tools/dos-player/probe_files.hpp"
@@ -302,6 +307,51 @@ TEST(DosBox, TheBuiltTourPlaysAndEndsCleanlyOnAKey) {
                                       "TOUR.EXE", "TXTDUMP.COM"}));
 }
 
+// Keys typed into DOSBox's window as a user types them (xdotool on an X server of the test's own):
+// Ctrl+Break (Ctrl+Pause on the keyboard) leaves the show playing, and Ctrl+C ends it as any
+// other key does, cleanly, with the closing message.
+TEST(DosBox, CtrlCEndsTheShowAsAnyKeyAndCtrlBreakLeavesItPlaying) {
+  testing::Xvfb x;
+  ASSERT_TRUE(x.ready()) << "Xvfb did not start";
+  DosBox dosbox;
+  const ProcessResult built =
+      mode13({"build", MODE13_SOURCE_DIR "/examples/tour", "-o", dosbox.c("TOUR.EXE")});
+  ASSERT_EQ(built.status, 0) << built.err;
+  std::filesystem::copy_file(kFixtures + "/TXTDUMP.COM", dosbox.c("TXTDUMP.COM"));
+  std::vector<std::string> batch = testing::run_noting_status("TOUR.EXE", "STATUS.TXT");
+  batch.push_back("TXTDUMP.COM");
+  bool played_on = false;
+  const auto keys = [&](testing::ChildProcess& running) {
+    std::string window;
+    testing::wait_for(
+        [&] {
+          const ProcessResult found = testing::run_tool(
+              {"xdotool", "search", "--onlyvisible", "--class", "dosbox"}, x.env());
+          window = found.out.substr(0, found.out.find('\n'));
+          return !window.empty();
+        },
+        std::chrono::seconds(20));
+    if (window.empty()) return;
+    const auto type = [&](const char* key) {
+      testing::run_tool({"xdotool", "windowfocus", window}, x.env());
+      testing::run_tool({"xdotool", "key", key}, x.env());
+    };
+    // The tour plays its main loop a few seconds in (the emulated PC runs faster than real time).
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    type("ctrl+Pause");
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    played_on = running.running() && testing::read_file(dosbox.c("STATUS.TXT")).empty();
+    type("ctrl+c");
+  };
+  const testing::DosBoxResult run = dosbox.run_in_window(batch, kDosBoxLimitSeconds, x.env(), keys);
+  ASSERT_TRUE(run.finished) << "DOSBox did not finish:\n" << run.log;
+  EXPECT_TRUE(played_on) << "Ctrl+Break ended the show";
+  EXPECT_EQ(testing::read_file(dosbox.c("STATUS.TXT")).substr(0, 1), "0") << run.log;
+  ShowContent content;
+  tools::load_show_source(dosbox.c("TOUR.EXE"), content);
+  EXPECT_EQ(testing::read_file(dosbox.c("ROW0.BIN")), closing_row(content));
+}
+
 // Without a VGA the program does not start: one line on standard output, status 1.
 TEST(DosBox, AProgramRefusesToStartWithoutAVga) {
   DosBox dosbox({.adapter = "ega"});
@@ -312,6 +362,52 @@ TEST(DosBox, AProgramRefusesToStartWithoutAVga) {
   ASSERT_TRUE(run.finished) << "DOSBox did not finish:\n" << run.log;
   EXPECT_EQ(testing::read_file(dosbox.c("STATUS.TXT")).substr(0, 1), "1") << run.log;
   EXPECT_EQ(testing::read_file(dosbox.c("OUT.TXT")), "This intro needs a VGA adapter.\r\n");
+}
+
+// A program whose show changed after it was built says so in one line on standard output and
+// ends with status 1, as for a missing VGA; one whose show was written before images carried a
+// check value plays (here up to a key that waits from its start) and ends with status 0. All in
+// one DOSBox run.
+TEST(DosBox, AProgramWhoseShowIsDamagedSaysSo) {
+  DosBox dosbox;
+  const ProcessResult built = mode13({"build", "builtin", "-o", dosbox.c("SHOW.EXE")});
+  ASSERT_EQ(built.status, 0) << built.err;
+  const std::string program = testing::read_file(dosbox.c("SHOW.EXE"));
+  const std::string check =
+      "This intro's show is damaged (its check value does not match); build it again.\r\n";
+  const std::string header =
+      "This intro's show is damaged (its header is not a show's); build it again.\r\n";
+  struct Case {
+    const char* name;  // NAME.EXE writes NAME.OUT and NAME.ST
+    std::string program;
+    const char* status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"PAYLOAD", testing::with_image_byte_changed(program, testing::kPayloadMiddleAt), "1", check},
+      {"LAST", testing::with_image_byte_changed(program, kImageSize - 1), "1", check},
+      {"CHECK", testing::with_image_byte_changed(program, testing::kCheckValueAt), "1", check},
+      {"VERSION", testing::with_image_byte_changed(program, 8), "1", header},
+      {"OLD", testing::with_version1_image(program), "0", "\r"},
+  };
+  std::filesystem::copy_file(kFixtures + "/KEYAFTER.COM", dosbox.c("KEYAFTER.COM"));
+  std::vector<std::string> batch;
+  for (const Case& c : cases) {
+    const std::string name = c.name;
+    testing::write_file(dosbox.c(name + ".EXE"), c.program);
+    if (name == "OLD") batch.push_back("KEYAFTER.COM 1");
+    for (const std::string& line :
+         testing::run_noting_status(name + ".EXE >" + name + ".OUT", name + ".ST"))
+      batch.push_back(line);
+  }
+  const testing::DosBoxResult run = dosbox.run(batch, kDosBoxLimitSeconds);
+  ASSERT_TRUE(run.finished) << "DOSBox did not finish:\n" << run.log;
+  for (const Case& c : cases) {
+    const std::string name = c.name;
+    EXPECT_EQ(testing::read_file(dosbox.c(name + ".ST")).substr(0, 1), c.status) << name << "\n"
+                                                                                 << run.log;
+    EXPECT_EQ(testing::read_file(dosbox.c(name + ".OUT")), c.out) << name;
+  }
 }
 
 // Show frames chosen to show every kind of command: for the tour, the software PC shows them at

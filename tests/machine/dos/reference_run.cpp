@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/output/frame_files.hpp"
+#include "host/pictures/frame_files.hpp"
 #include "machine/pc/software_pc.hpp"
 #include "show/show_entry.hpp"
 
@@ -26,30 +26,46 @@ namespace {
 
 // The software PC as the show sees it, but for the count of keyboard polls that marks the show
 // frames, and the BIOS fonts when others are given.
-class ReferencePc final : public VideoAdapter, public MachineServices, public pc::PcHost {
+class ReferencePc final : public VideoAdapter, public MachineServices {
  public:
   ReferencePc(std::span<const std::uint32_t> show_frames, const BiosFonts* fonts,
-              pc::TraceSink* trace)
-      : show_frames_(show_frames), fonts_(fonts), pc_(this, trace) {}
+              std::vector<pc::TraceEvent>* trace)
+      : show_frames_(show_frames), fonts_(fonts), trace_(trace) {
+    pc_.keep_trace(trace != nullptr);
+  }
 
+  // Steps the show refresh by refresh until the state after the last show frame is taken.
   std::vector<ShowFrameDump> play(Show& show) {
     show.video = this;
     show.services = this;
-    if (!show_frames_.empty()) pc_.run([&] { run_show(show); });
+    if (!show_frames_.empty()) pc_.start([&] { run_show(show); });
+    while (dumps_.size() < show_frames_.size() && pc_.program() == pc::ProgramState::running) {
+      const pc::Pause pause = pc_.step();
+      take_trace();
+      if (pause == pc::Pause::refresh) take(pc_.last_refresh());
+    }
+    pc_.stop();
+    take_trace();
     if (dumps_.size() != show_frames_.size())
       throw std::runtime_error("the show ended before show frame " +
                                std::to_string(show_frames_[dumps_.size()]));
     return std::move(dumps_);
   }
 
-  // PcHost: the refresh after poll n shows the state after show frame n, provided the adapter
-  // has not been touched since the poll.
-  void refresh(std::uint64_t frame, const pc::VgaState& screen) override {
+  // The refresh after poll n shows the state after show frame n, provided the adapter has not
+  // been touched since the poll.
+  void take(const pc::Refresh& refresh) {
     if (!waiting_) return;
     if (touched_) throw std::logic_error("the adapter changed between a poll and the next refresh");
-    dumps_.push_back({show_frames_[dumps_.size()], frame, host::frame_dump(screen)});
+    dumps_.push_back(
+        {show_frames_[dumps_.size()], refresh.frame, host::frame_dump(*refresh.screen)});
     waiting_ = false;
-    if (dumps_.size() == show_frames_.size()) pc_.request_stop();
+  }
+
+  void take_trace() {
+    if (!trace_) return;
+    pc_.take_trace(step_events_);
+    trace_->insert(trace_->end(), step_events_.begin(), step_events_.end());
   }
 
   // VideoAdapter
@@ -105,7 +121,9 @@ class ReferencePc final : public VideoAdapter, public MachineServices, public pc
     return pc_.install_tick_handler(handler);
   }
   void restore_tick_handler(TickHandler previous) override { pc_.restore_tick_handler(previous); }
-  void speaker_set_divisor(std::uint16_t frequency) override { pc_.speaker_set_divisor(frequency); }
+  void speaker_set_divisor(std::uint16_t frequency_hz) override {
+    pc_.speaker_set_divisor(frequency_hz);
+  }
   void speaker_on() override { pc_.speaker_on(); }
   void speaker_off() override { pc_.speaker_off(); }
   bool key_available() override {
@@ -125,6 +143,8 @@ class ReferencePc final : public VideoAdapter, public MachineServices, public pc
 
   std::span<const std::uint32_t> show_frames_;
   const BiosFonts* fonts_;
+  std::vector<pc::TraceEvent>* trace_;
+  std::vector<pc::TraceEvent> step_events_;
   pc::SoftwarePc pc_;
   std::vector<ShowFrameDump> dumps_;
   std::uint32_t polls_ = 0;
@@ -136,7 +156,8 @@ class ReferencePc final : public VideoAdapter, public MachineServices, public pc
 
 std::vector<ShowFrameDump> play_to_show_frames(const ShowContent& content,
                                                std::span<const std::uint32_t> show_frames,
-                                               const BiosFonts* fonts, pc::TraceSink* trace) {
+                                               const BiosFonts* fonts,
+                                               std::vector<pc::TraceEvent>* trace) {
   auto show = std::make_unique<Show>();
   show->content = content;
   ReferencePc pc(show_frames, fonts, trace);

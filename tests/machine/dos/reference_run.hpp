@@ -44,6 +44,6 @@ struct ShowFrameDump {
 std::vector<ShowFrameDump> play_to_show_frames(const ShowContent& content,
                                                std::span<const std::uint32_t> show_frames,
                                                const BiosFonts* fonts = nullptr,
-                                               pc::TraceSink* trace = nullptr);
+                                               std::vector<pc::TraceEvent>* trace = nullptr);
 
 }  // namespace mode13::testing

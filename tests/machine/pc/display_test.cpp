@@ -40,7 +40,7 @@ TEST(Display, GraphicsModeShowsTheFrameBufferThroughTheDac) {
   EXPECT_EQ(image.height, 200);
   EXPECT_EQ(pixel(image, 7, 5), (Rgb{255, 85, 0}));
   EXPECT_EQ(pixel(image, 8, 5), (Rgb{0, 0, 0}));
-  vga.sequencer.clocking_mode |= Sequencer::kScreenOff;
+  vga.sequencer.clocking_mode |= kScreenOffBit;
   render_rgb(vga, 1, image);
   EXPECT_EQ(pixel(image, 7, 5), (Rgb{0, 0, 0}));
 }
@@ -103,7 +103,7 @@ TEST(Display, APaletteChangeKeepsTheIndices) {
   VgaState text = text_screen();
   put_cell(text, 3, 4, 'A', 0x1E);
   VgaState blanked = text;
-  blanked.sequencer.clocking_mode |= Sequencer::kScreenOff;
+  blanked.sequencer.clocking_mode |= kScreenOffBit;
   const struct Case {
     const char* name;
     const VgaState& from;
@@ -121,7 +121,7 @@ TEST(Display, APaletteChangeKeepsTheIndices) {
       {"text, the cursor blinks", text, 1, [](VgaState&) {}, 9, false},
       {"text, then graphics", text, 1, [](VgaState& v) { set_mode_13h(v); }, 2, false},
       {"text, then blanked", text, 1,
-       [](VgaState& v) { v.sequencer.clocking_mode |= Sequencer::kScreenOff; }, 2, false},
+       [](VgaState& v) { v.sequencer.clocking_mode |= kScreenOffBit; }, 2, false},
       {"blanked, a colour", blanked, 1, [](VgaState& v) { v.dac[0x1E * 3] ^= 5; }, 2, true},
   };
   for (const Case& c : cases) {

@@ -9,22 +9,41 @@
 namespace mode13::pc {
 namespace {
 
-// Keeps the refreshes handed over and every trace event.
-struct Recorder final : PcHost, TraceSink {
+// Runs programs on a fresh PC stepped refresh by refresh, keeping the refreshes handed over and
+// every trace event, and gives the PC back for inspection.
+struct Fixture {
+  SoftwarePc pc;
   std::vector<std::pair<std::uint64_t, VgaState>> frames;
   std::vector<TraceEvent> events;
-  void refresh(std::uint64_t frame, const VgaState& screen) override {
-    frames.emplace_back(frame, screen);
-  }
-  void record(const TraceEvent& e) override { events.push_back(e); }
-};
 
-// Runs `program` on a fresh PC and gives the PC back for inspection.
-struct Fixture {
-  Recorder rec;
-  SoftwarePc pc{&rec, &rec};
-  RunOutcome run(const std::function<void(SoftwarePc&)>& program) {
-    return pc.run([&] { program(pc); });
+  Fixture() { pc.keep_trace(true); }
+
+  // To the program's end; a program still running at `stop_at` is stopped there.
+  RunOutcome run(const std::function<void(SoftwarePc&)>& program, Nanos stop_at = kNever) {
+    pc.start([&] { program(pc); });
+    while (pc.program() == ProgramState::running)
+      if (step(stop_at) == Pause::time) pc.stop();
+    take_trace();
+    return pc.outcome();
+  }
+
+  // After the program: the clock runs on to t.
+  void idle_until(Nanos t) {
+    while (step(t) != Pause::time) {
+    }
+  }
+
+ private:
+  Pause step(Nanos until) {
+    const Pause pause = pc.step(until);
+    take_trace();
+    if (pause == Pause::refresh) frames.emplace_back(pc.last_refresh().frame, pc.vga());
+    return pause;
+  }
+  void take_trace() {
+    std::vector<TraceEvent> step_events;
+    pc.take_trace(step_events);
+    events.insert(events.end(), step_events.begin(), step_events.end());
   }
 };
 
@@ -144,12 +163,12 @@ TEST(SoftwarePc, FrameKIsTheStateJustBeforeRetraceK) {
     pc.write_frame_buffer(320, row);
     pc.wait_retrace();  // retrace 2: frame 2 has the 8 as well
   });
-  ASSERT_EQ(f.rec.frames.size(), 2u);
-  EXPECT_EQ(f.rec.frames[0].first, 1u);
-  EXPECT_EQ(f.rec.frames[0].second.frame_buffer[0], 7);
-  EXPECT_EQ(f.rec.frames[0].second.frame_buffer[1], 0);
-  EXPECT_EQ(f.rec.frames[1].first, 2u);
-  EXPECT_EQ(f.rec.frames[1].second.frame_buffer[1], 8);
+  ASSERT_EQ(f.frames.size(), 2u);
+  EXPECT_EQ(f.frames[0].first, 1u);
+  EXPECT_EQ(f.frames[0].second.frame_buffer[0], 7);
+  EXPECT_EQ(f.frames[0].second.frame_buffer[1], 0);
+  EXPECT_EQ(f.frames[1].first, 2u);
+  EXPECT_EQ(f.frames[1].second.frame_buffer[1], 8);
 }
 
 TEST(SoftwarePc, ARefreshDuringATransferShowsTheBytesWrittenSoFar) {
@@ -160,8 +179,8 @@ TEST(SoftwarePc, ARefreshDuringATransferShowsTheBytesWrittenSoFar) {
     pc.write_frame_buffer(0, std::vector<std::uint8_t>(retrace_start_ns(1) / 400 - 1000, 0));
     pc.write_frame_buffer(0, std::vector<std::uint8_t>(64000, 9));
   });
-  ASSERT_EQ(f.rec.frames.size(), 2u);
-  const auto& shown = f.rec.frames[0].second.frame_buffer;
+  ASSERT_EQ(f.frames.size(), 2u);
+  const auto& shown = f.frames[0].second.frame_buffer;
   const Nanos start = (retrace_start_ns(1) / 400 - 1000) * 400;
   const std::size_t written = (retrace_start_ns(1) - start) / 400;
   EXPECT_EQ(shown[written - 1], 9);
@@ -199,16 +218,15 @@ TEST(SoftwarePc, TickHandlerRunsBetweenStepsAtItsOwnTime) {
 
 TEST(SoftwarePc, TickCountWrapsAfterADay) {
   SoftwarePc pc;
-  pc.idle_until(tick_ns(kTicksPerDay - 1));
+  pc.run_until(tick_ns(kTicksPerDay - 1));
   EXPECT_EQ(pc.tick_count(), kTicksPerDay - 1);
-  pc.idle_until(tick_ns(kTicksPerDay));
+  pc.run_until(tick_ns(kTicksPerDay));
   EXPECT_EQ(pc.tick_count(), 0u);
 }
 
 TEST(SoftwarePc, WaitTickChangeCountsTheFirstChangeEvenIfItFollowsAtOnce) {
   Fixture f;
   f.run([](SoftwarePc& pc) {
-    pc.idle_until(0);
     const std::uint32_t start = pc.read_ticks();
     EXPECT_EQ(pc.wait_tick_change(start), start + 1);
     EXPECT_EQ(pc.now(), tick_ns(1));
@@ -251,7 +269,7 @@ TEST(SoftwarePc, SpeakerDivisorAndGate) {
   });
   // Every call is traced; only real changes are kept for the sound.
   int on = 0, off = 0;
-  for (const auto& e : f.rec.events) {
+  for (const auto& e : f.events) {
     on += e.kind == TraceKind::speaker_on;
     off += e.kind == TraceKind::speaker_off;
   }
@@ -329,16 +347,17 @@ TEST(SoftwarePc, ARunEndsByExitOrByStopAndTheMonitorKeepsItsScreen) {
   });
   EXPECT_EQ(exited.end, RunOutcome::End::exited);
   EXPECT_EQ(exited.exit_code, 5);
-  EXPECT_FALSE(f.pc.running());
-  f.pc.idle_until(retrace_start_ns(3));
-  ASSERT_EQ(f.rec.frames.size(), 3u);
-  EXPECT_EQ(f.rec.frames.back().second.mode, VideoMode::graphics);
+  EXPECT_EQ(f.pc.program(), ProgramState::exited);
+  f.idle_until(retrace_start_ns(3));
+  ASSERT_EQ(f.frames.size(), 3u);
+  EXPECT_EQ(f.frames.back().second.mode, VideoMode::graphics);
 
   Fixture g;
-  g.pc.stop_at(kNanosPerSecond);
-  const RunOutcome stopped = g.run([](SoftwarePc& pc) {
-    while (true) pc.wait_tick_change(pc.read_ticks());
-  });
+  const RunOutcome stopped = g.run(
+      [](SoftwarePc& pc) {
+        while (true) pc.wait_tick_change(pc.read_ticks());
+      },
+      kNanosPerSecond);
   EXPECT_EQ(stopped.end, RunOutcome::End::stopped);
   EXPECT_EQ(g.pc.now(), kNanosPerSecond);
 }

@@ -132,7 +132,7 @@ TEST(SpeakerSynth, TonesHaveThePitchOfTheirDivisor) {
     speaker.set_divisor(0, divisor);
     speaker.set_port61(0, kOn);
     const std::vector<std::int16_t> s = render(speaker, kNanosPerSecond);
-    const double expected = static_cast<double>(kPitHz) / divisor;
+    const double expected = static_cast<double>(kTimerInputHz) / divisor;
     EXPECT_NEAR(testing::zero_crossing_hz(s, 9600, s.size(), kRate), expected, expected * 0.0005)
         << divisor;
   }

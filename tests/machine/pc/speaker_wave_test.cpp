@@ -13,7 +13,7 @@ namespace {
 
 // The instant of timer clock c, rounded up to the nanosecond: a change then falls on clock c.
 constexpr Nanos at_clock(std::uint64_t c) {
-  return (c * kNanosPerSecond + kPitHz - 1) / kPitHz;
+  return (c * kNanosPerSecond + kTimerInputHz - 1) / kTimerInputHz;
 }
 static_assert(pit_clock_at_or_before(at_clock(30)) == 30);
 static_assert(pit_clock_at_or_before(at_clock(30) - 1) == 29);

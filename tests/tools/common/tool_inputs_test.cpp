@@ -3,31 +3,12 @@
 #include <optional>
 #include <string>
 
-#include "host/headless/frame_list.hpp"
 #include "support/process.hpp"
 #include "tools/common/numbers.hpp"
 #include "tools/common/text_screen_file.hpp"
 
 namespace mode13 {
 namespace {
-
-TEST(FrameList, ParsesFramesAndRanges) {
-  std::string error;
-  const auto list = host::FrameList::parse("300-310,1-100,250,99-101", error);
-  ASSERT_TRUE(list) << error;
-  for (std::uint64_t f : {1, 50, 100, 101, 250, 300, 310}) EXPECT_TRUE(list->contains(f)) << f;
-  for (std::uint64_t f : {0, 102, 249, 251, 299, 311}) EXPECT_FALSE(list->contains(f)) << f;
-  EXPECT_EQ(list->last(), 310u);
-}
-
-TEST(FrameList, RejectsMalformedLists) {
-  for (const char* bad : {"", "0", "1,", ",1", "1-", "-5", "5-3", "a", "1-2-3", "1 ,2", "+4", "1.5",
-                          "9999999999999"}) {
-    std::string error;
-    EXPECT_FALSE(host::FrameList::parse(bad, error)) << bad;
-    EXPECT_FALSE(error.empty()) << bad;
-  }
-}
 
 TEST(Numbers, SecondsBecomeExactNanoseconds) {
   const std::pair<const char*, std::optional<std::uint64_t>> cases[] = {

@@ -216,7 +216,8 @@ TEST(Cli, BadArgumentsEndBeforeAnythingRuns) {
       // Outputs never replace what is not a regular file; "-" is standard output.
       {{"builtin", "--trace", "/dev/null"}, "--trace /dev/null: is a device, not a regular file"},
       {{"builtin", "--wav", dir / "fifo"}, "fifo: is a FIFO, not a regular file"},
-      {{"builtin", "--wav", dir / "loop"}, "loop: is a symbolic link that cannot be followed"},
+      {{"builtin", "--wav", dir / "loop"},
+       "loop: is a symbolic link; an output is never written through one"},
       {{"builtin", "--trace", "-", "--wav", "-"}, "standard output takes only one of them"},
       // Frames after the stop time would repeat its screen without end.
       {{"builtin", "--dump-frames", "1-100000000", "--dump-dir", out},

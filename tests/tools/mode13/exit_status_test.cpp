@@ -164,6 +164,7 @@ TEST(ExitStatus, EveryCommandFollowsTheOneRule) {
        "mode13: standard output: cannot write: no space left on the device",
        Start::full_output},
       {{"--version"}, 1, "mode13: standard output: cannot write", Start::full_output},
+      {{"--licences"}, 1, "mode13: standard output: cannot write", Start::full_output},
       // A show stopped at its limit: 3; its own end: its own status.
       {{"run", "builtin", "--headless", "--stop-after-seconds", "1"},
        3,

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -22,9 +22,15 @@ using testing::TempDir;
 std::set<std::string> options_read_in(const std::string& file) {
   const std::string text = testing::read_file(MODE13_SOURCE_DIR "/" + file);
   std::set<std::string> names;
-  static const std::regex option("\"(--?[a-z][a-z-]*)");
-  for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it)
-    names.insert((*it)[1]);
+  const auto name_char = [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; };
+  // A quote, one or two dashes, a letter, then letters and dashes.
+  for (std::size_t at = text.find("\"-"); at != std::string::npos; at = text.find("\"-", at + 1)) {
+    std::size_t end = at + 2;
+    if (end < text.size() && text[end] == '-') ++end;
+    if (end >= text.size() || text[end] < 'a' || text[end] > 'z') continue;
+    while (end < text.size() && name_char(text[end])) ++end;
+    names.insert(text.substr(at + 1, end - at - 1));
+  }
   return names;
 }
 
@@ -68,9 +74,12 @@ TEST(Help, EveryWayOfAskingPrintsToStandardOutput) {
       EXPECT_EQ(r.err, "") << c.name << " " << flag;
     }
     // Each option the command's code reads is described.
-    for (const std::string& file : c.sources)
-      for (const std::string& option : options_read_in(file))
+    for (const std::string& file : c.sources) {
+      const std::set<std::string> options = options_read_in(file);
+      EXPECT_FALSE(options.empty()) << file << " reads no option";
+      for (const std::string& option : options)
         EXPECT_NE(help.out.find(option), std::string::npos) << c.name << ": " << option;
+    }
   }
 }
 
@@ -86,10 +95,15 @@ TEST(Version, NamesTheProjectVersionAndTheCommit) {
   const ProcessResult r = testing::mode13({"--version"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "");
-  const std::regex form("mode13 ([0-9.]+) \\(commit ([0-9A-Za-z._-]+)\\)\n");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(r.out, m, form)) << r.out;
-  EXPECT_EQ(m[1], MODE13_PROJECT_VERSION);
+  // "mode13 VERSION (commit NAME)" and a line break, NAME of letters, digits and ._-
+  const std::string start = std::string("mode13 ") + MODE13_PROJECT_VERSION + " (commit ";
+  ASSERT_EQ(r.out.rfind(start, 0), 0u) << r.out;
+  ASSERT_GE(r.out.size(), start.size() + 3) << r.out;
+  ASSERT_EQ(r.out.substr(r.out.size() - 2), ")\n") << r.out;
+  const std::string commit = r.out.substr(start.size(), r.out.size() - start.size() - 2);
+  for (const char c : commit)
+    EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '-')
+        << r.out;
   EXPECT_EQ(testing::mode13({"version"}).out, r.out);
 }
 
