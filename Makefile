@@ -58,6 +58,7 @@ fuzz: fuzz-build
 
 bench: all
 	build/release/bin/mode13-bench
+	build/release/bin/toml-bench
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

@@ -1,11 +1,11 @@
-# A built intro is sent to other machines: the player must need nothing there but glibc's own
-# libraries, from version 2.35 on.
-# - libpng, giflib, libjpeg-turbo and zlib are linked from their static archives. These imported targets stand
-#   in for the ones that find_package would make from the shared libraries, in the whole build,
-#   so that no program mixes the two.
-# - libstdc++ and libgcc are linked into the programs that mode13_portable_program names. Not
-#   into mode13: it links toml++, a shared library on the shared C++ runtime, and two C++
-#   runtimes in one process do not mix (an exception of one is not caught in the other).
+# A built intro is sent to other machines, and so is mode13 (an author's friend runs it too): each
+# must need nothing there but glibc's own libraries, from version 2.35 on.
+# - libpng, giflib, libjpeg-turbo and zlib are linked from their static archives. These imported
+#   targets stand in for the ones that find_package would make from the shared libraries, in the
+#   whole build, so that no program mixes the two.
+# - libstdc++ and libgcc are linked into the programs that mode13_portable_program names: the
+#   players and mode13, which link no C++ library of another's (show.toml is read by the
+#   project's own reader), so that one runtime serves the whole program.
 # - SDL2 is loaded at run time when a window is wanted (host/desktop/sdl_library.hpp).
 
 find_library(MODE13_ZLIB_ARCHIVE NAMES libz.a REQUIRED)

@@ -19,8 +19,8 @@ macro(layer folder kind)
   set(may_${id} ${ARGN})
 endmacro()
 
-set(authoring authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script
-  authoring/settings authoring/folder authoring/outputs)
+set(authoring authoring/toml authoring/diagnostics authoring/font authoring/picture authoring/tune
+  authoring/script authoring/settings authoring/folder authoring/outputs)
 
 #     folder             kind   may include
 layer(io                 other)
@@ -51,14 +51,16 @@ layer(host/window_or_terminal other io content machine machine/pc show host/sess
 layer(host/libretro      other  io content machine machine/pc show host/files host/session host/realtime tools/common ${authoring})
 # authoring: one room a folder, by what the author hands it; every room reports through
 # diagnostics/, the settings name the tune's choices and the picture's options, the folder gathers
-# them all; outputs/ puts a show into a copy of a player and takes it back out of one.
+# them all; outputs/ puts a show into a copy of a player and takes it back out of one. The TOML
+# reader that the settings read show.toml with knows nothing of shows: it serves any settings file.
+layer(authoring/toml     other  content)
 layer(authoring/diagnostics other io content)
 layer(authoring/font     other  io content authoring/diagnostics)
 layer(authoring/picture  other  io content authoring/diagnostics)
 layer(authoring/tune     other  io content machine music authoring/diagnostics)
 layer(authoring/script   other  io content machine music scroller effects script show authoring/diagnostics)
-layer(authoring/settings other  io content music scroller effects authoring/diagnostics authoring/tune authoring/picture)
-layer(authoring/folder   other  io content content/builtin machine music scroller effects script show authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script authoring/settings)
+layer(authoring/settings other  io content music scroller effects authoring/toml authoring/diagnostics authoring/tune authoring/picture)
+layer(authoring/folder   other  io content content/builtin machine music scroller effects script show authoring/toml authoring/diagnostics authoring/font authoring/picture authoring/tune authoring/script authoring/settings)
 layer(authoring/outputs  other  io content)
 layer(tools/common       other  io content content/builtin machine machine/pc show host/session host/realtime ${authoring})
 layer(tools/intro        other  io content machine show host/session host/window_or_terminal tools/common)

@@ -12,8 +12,7 @@
 #include "authoring/script/script_check.hpp"
 #include "authoring/script/script_text.hpp"
 #include "authoring/settings/show_settings.hpp"
-#include "authoring/settings/toml_errors.hpp"
-#include "authoring/settings/toml_screen.hpp"
+#include "authoring/settings/toml_text.hpp"
 #include "authoring/tune/tune_file.hpp"
 #include "content/builtin/builtin_image.hpp"
 #include "content/content_image.hpp"
@@ -176,17 +175,13 @@ bool load_show_folder(const FolderSource& folder, ShowContent& content, Diagnost
   }
   const std::string toml_text(toml_bytes->begin(), toml_bytes->end());
   diagnostics.keep_text(toml_name, toml_text);
-  // Nesting deeper than any show needs, and what the TOML reader cannot take safely, are refused
-  // before it reads the text.
-  if (!screen_show_toml(toml_text, toml_name, diagnostics)) return false;
-
-  const std::optional<toml::table> root = read_toml(toml_text, toml_name, diagnostics);
-  if (!root) return false;
+  const std::optional<toml::Document> document = read_toml(toml_text, toml_name, diagnostics);
+  if (!document) return false;
 
   SettingsContext context(toml_name, toml_text, diagnostics);
   context.allow_out_of_range(options.allow_out_of_range);
   ShowToml refs;
-  read_show_toml(*root, context, content, refs);
+  read_show_toml(document->root(), context, content, refs);
 
   // Problems are listed file by file: show.toml, then the files in the order it names them.
   std::vector<const FileReference*> named;

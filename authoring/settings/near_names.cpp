@@ -43,6 +43,11 @@ std::vector<std::string_view> near_names(std::string_view written,
   int best = allowance(written) + 1;
   std::vector<std::string_view> out;
   for (const std::string_view candidate : candidates) {
+    // The lengths alone tell that a long name is close to no short one.
+    const auto longer = std::max(written.size(), candidate.size());
+    if (longer - std::min(written.size(), candidate.size()) >
+        static_cast<std::size_t>(allowance(written)))
+      continue;
     const int d = edit_distance(written, candidate);
     if (d > best) continue;
     if (d < best) out.clear();

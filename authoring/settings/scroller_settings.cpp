@@ -13,11 +13,11 @@ namespace {
 constexpr std::int64_t kMax16 = 0xFFFF;
 
 void read_colour_settings(TableReader& t, SettingsContext& context, ShowContent& content) {
-  const toml::node* given = nullptr;
-  const auto one_of = [&](const toml::node* node) {
+  toml::Value given;
+  const auto one_of = [&](const toml::Value& node) {
     if (!node) return false;
     if (given) {
-      context.diagnostics().error(context.place_of(*node),
+      context.diagnostics().error(context.place_of(node),
                                   "give the glyph colours one way only: colour, ramp or "
                                   "colour_map");
       return false;
@@ -25,42 +25,43 @@ void read_colour_settings(TableReader& t, SettingsContext& context, ShowContent&
     given = node;
     return true;
   };
-  if (const toml::node* node = t.get("colour"); one_of(node)) {
-    if (const auto v = context.integer(*node, t.name("colour"), 0, 255))
+  if (const toml::Value node = t.get("colour"); one_of(node)) {
+    if (const auto v = context.integer(node, t.name("colour"), 0, 255))
       content.colour_map.fill(static_cast<std::uint8_t>(*v));
   }
-  if (const toml::node* node = t.get("ramp"); one_of(node)) {
-    const auto* table = node->as_table();
-    if (!table) {
-      context.diagnostics().error(context.place_of(*node),
+  if (const toml::Value node = t.get("ramp"); one_of(node)) {
+    if (!node.is_table()) {
+      context.diagnostics().error(context.place_of(node),
                                   "scroller.ramp is a table: { pattern = 0-8, start = 0-255 }");
     } else {
-      TableReader r(*table, "scroller.ramp", context);
-      const toml::node* pattern = r.get("pattern");
-      const toml::node* start = r.get("start");
+      TableReader r(node, "scroller.ramp", context);
+      const toml::Value pattern = r.get("pattern");
+      const toml::Value start = r.get("start");
       r.report_unknown();
       if (!pattern || !start) {
-        context.diagnostics().error(context.place_of(*node),
+        context.diagnostics().error(context.place_of(node),
                                     "a ramp needs its pattern (0-8) and its start colour (0-255)");
       } else {
-        const auto p = context.integer(*pattern, "scroller.ramp.pattern", 0, kRampPatternCount - 1);
-        const auto s = context.integer(*start, "scroller.ramp.start", 0, 255);
+        const auto p = context.integer(pattern, "scroller.ramp.pattern", 0, kRampPatternCount - 1);
+        const auto s = context.integer(start, "scroller.ramp.start", 0, 255);
         if (p && s)
           content.colour_map =
               ramp_colour_map(content, {static_cast<int>(*p), static_cast<std::uint8_t>(*s)});
       }
     }
   }
-  if (const toml::node* node = t.get("colour_map"); one_of(node)) {
-    const auto* array = node->as_array();
-    if (!array || array->size() != kGlyphCellSize) {
-      context.diagnostics().error(context.place_of(*node),
+  if (const toml::Value node = t.get("colour_map"); one_of(node)) {
+    if (!node.is_array() || node.size() != kGlyphCellSize) {
+      context.diagnostics().error(context.place_of(node),
                                   "scroller.colour_map is a list of 256 colours, 8 for each of "
                                   "the glyph cell's 32 rows");
     } else {
-      for (std::size_t j = 0; j < kGlyphCellSize; ++j)
-        if (const auto v = context.integer((*array)[j], "scroller.colour_map", 0, 255))
+      std::size_t j = 0;
+      for (const toml::Value colour : node) {
+        if (const auto v = context.integer(colour, "scroller.colour_map", 0, 255))
           content.colour_map[j] = static_cast<std::uint8_t>(*v);
+        ++j;
+      }
     }
   }
 }
@@ -81,8 +82,8 @@ void read_scroller(TableReader& t, SettingsContext& context, ShowContent& conten
                                                 std::to_string(kHighestFont));
     content.font_number = *v;
   }
-  if (const toml::node* node = t.get("double_height"))
-    if (const auto v = context.flag(*node, t.name("double_height"))) content.double_height = *v;
+  if (const toml::Value node = t.get("double_height"))
+    if (const auto v = context.flag(node, t.name("double_height"))) content.double_height = *v;
   read_colour_settings(t, context, content);
   for (const char* key : {"glyph_top", "glyph_height"}) {
     const auto v = t.word(key);
@@ -96,16 +97,18 @@ void read_scroller(TableReader& t, SettingsContext& context, ShowContent& conten
                                         "shows",
                                     "the script's [Tv,n] moves the glyphs");
   }
-  if (const toml::node* node = t.get("mask_colours")) {
-    const auto* array = node->as_array();
-    if (!array || array->size() > kMaskColourCount) {
-      context.diagnostics().error(context.place_of(*node),
+  if (const toml::Value node = t.get("mask_colours")) {
+    if (!node.is_array() || node.size() > kMaskColourCount) {
+      context.diagnostics().error(context.place_of(node),
                                   "scroller.mask_colours is a list of at most 8 picture colours");
     } else {
       for (auto& m : content.mask_colours) m = kNoMaskColour;
-      for (std::size_t i = 0; i < array->size(); ++i)
-        if (const auto v = context.integer((*array)[i], "scroller.mask_colours", 0, kMax16))
+      std::size_t i = 0;
+      for (const toml::Value colour : node) {
+        if (const auto v = context.integer(colour, "scroller.mask_colours", 0, kMax16))
           content.mask_colours[i] = static_cast<std::uint16_t>(*v);
+        ++i;
+      }
     }
   }
 }
@@ -139,8 +142,8 @@ void read_band(TableReader& t, SettingsContext& context, ShowContent& content) {
                              " and clip_right " + std::to_string(band.clip_right),
                          "clip_left must be less than clip_right, and clip_right at most " +
                              std::to_string(kScreenWidth));
-  if (const toml::node* node = t.get("motion"))
-    if (const auto v = context.choice(*node, t.name("motion"), kBandMotions,
+  if (const toml::Value node = t.get("motion"))
+    if (const auto v = context.choice(node, t.name("motion"), kBandMotions,
                                       "a number 0-255 also serves: 0 down, 4 still, any "
                                       "other up"))
       band.band_motion = *v;

@@ -26,15 +26,14 @@ std::string hex_label(std::uint32_t v) {
   return buf;
 }
 
-// The table under `key`, or nullptr (after an error when something else stands there).
-const toml::table* subtable(TableReader& parent, std::string_view key, SettingsContext& context) {
-  const toml::node* node = parent.get_section(key);
-  if (!node) return nullptr;
-  if (const auto* table = node->as_table()) return table;
+// The table under `key`, or none (after an error when something else stands there).
+toml::Value subtable(TableReader& parent, std::string_view key, SettingsContext& context) {
+  const toml::Value value = parent.get_section(key);
+  if (!value || value.is_table()) return value;
   context.diagnostics().error(
-      context.place_of(*node),
+      context.place_of(value),
       parent.name(key) + " is a table of settings: write [" + parent.name(key) + "] above them");
-  return nullptr;
+  return {};
 }
 
 // "a number 0-9 also serves": the numbers of effects 0 to `highest`.
@@ -49,34 +48,35 @@ void read_effects(TableReader& t, SettingsContext& context, ShowContent& content
   const auto entry_effects = std::span(kPictureEffects).first(kHighestEntryEffect + 1);
   const auto effect = [&](std::string_view key, std::span<const NamedValue> names,
                           std::uint8_t& field, int highest, const char* what) {
-    const toml::node* node = t.get(key);
-    if (!node) return;
+    const toml::Value value = t.get(key);
+    if (!value) return;
     std::optional<std::uint8_t> v;
-    const auto* name = node->as_string();
+    const auto name = value.string();
     const bool entry = what == std::string_view("entry effect");
-    if (entry && name && name->get() == closing_only.name) {
+    if (entry && name && *name == closing_only.name) {
       v = closing_only.value;
-    } else if (entry && name && !value_of_name(names, name->get()) &&
-               !near_names(name->get(), std::array{closing_only.name}).empty()) {
+    } else if (entry && name && !value_of_name(names, *name) &&
+               !near_names(*name, std::array{closing_only.name}).empty()) {
       context.diagnostics().error(
-          context.place_of(*node), t.name(key) + " \"" + name->get() + "\" is not one of its names",
+          context.place_of(value),
+          t.name(key) + " \"" + std::string(*name) + "\" is not one of its names",
           std::string(closing_only.name).insert(0, 1, '"') + "\" serves only as a closing effect");
       return;
     } else {
-      v = context.choice(*node, t.name(key), names, effect_numbers(highest));
+      v = context.choice(value, t.name(key), names, effect_numbers(highest));
       if (!v) return;
     }
     if (*v == closing_only.value && highest < closing_only.value)
       context.out_of_range(
-          context.place_of(*node),
+          context.place_of(value),
           t.name(key) + " " +
-              (name ? "\"" + name->get() + "\""
+              (name ? std::string(1, '"').append(*name).append(1, '"')
                     : std::to_string(*v) + " (" + std::string(closing_only.name) + ")") +
               " serves only as a closing effect",
           "as an entry effect it would run frames before the scroller has "
           "its font");
     else if (*v > highest)
-      context.out_of_range(context.place_of(*node),
+      context.out_of_range(context.place_of(value),
                            std::string(what) + " " + std::to_string(*v) + " names no effect",
                            "the " + std::string(what) + "s are 0-" + std::to_string(highest));
     field = *v;
@@ -91,26 +91,26 @@ void read_effects(TableReader& t, SettingsContext& context, ShowContent& content
 void read_tune(TableReader& t, SettingsContext& context, ShowContent& content, ShowToml& out) {
   out.tune = file_name(t, "file", context);
   read_midi_choice(t, context, out);
-  if (const toml::node* node = t.get("music_on")) {
-    if (const auto v = context.flag(*node, t.name("music_on"))) {
+  if (const toml::Value value = t.get("music_on")) {
+    if (const auto v = context.flag(value, t.name("music_on"))) {
       content.music_on = *v;
-      if (*v != 0) out.music_on = context.place_of(*node);
+      if (*v != 0) out.music_on = context.place_of(value);
     }
   }
 }
 
-void read_cycle_slot(const toml::table& table, SettingsContext& context, ShowContent& content,
+void read_cycle_slot(const toml::Value& table, SettingsContext& context, ShowContent& content,
                      std::array<bool, kCycleSlotCount>& seen) {
   TableReader t(table, "cycling.slots", context);
-  const toml::node* slot_node = t.get("slot");
+  const toml::Value slot_value = t.get("slot");
   int slot = -1;  // none usable
-  if (!slot_node) {
+  if (!slot_value) {
     context.diagnostics().error(context.place_of(table),
                                 "a cycling slot needs its number: slot = 0-15");
-  } else if (const auto v = context.integer(*slot_node, t.name("slot"), 0, kCycleSlotCount - 1)) {
+  } else if (const auto v = context.integer(slot_value, t.name("slot"), 0, kCycleSlotCount - 1)) {
     slot = static_cast<int>(*v);
     if (seen[slot]) {
-      context.diagnostics().error(context.place_of(*slot_node),
+      context.diagnostics().error(context.place_of(slot_value),
                                   "cycling slot " + std::to_string(slot) + " is given twice");
       slot = -1;
     } else {
@@ -122,13 +122,13 @@ void read_cycle_slot(const toml::table& table, SettingsContext& context, ShowCon
   const auto last = t.byte("last");
   const auto counter = t.byte("counter");
   std::optional<std::uint8_t> mode;
-  if (const toml::node* node = t.get("mode"))
-    mode = context.choice(*node, t.name("mode"), kCycleModes,
+  if (const toml::Value value = t.get("mode"))
+    mode = context.choice(value, t.name("mode"), kCycleModes,
                           "a number 0-255 also serves: 1 toward lower, 2 off, any other "
                           "toward higher");
   std::optional<std::int64_t> delay;
-  if (const toml::node* node = t.get("delay"))
-    delay = context.integer(*node, t.name("delay"), -128, 127);
+  if (const toml::Value value = t.get("delay"))
+    delay = context.integer(value, t.name("delay"), -128, 127);
   t.report_unknown();
   if (slot < 0) return;
   if (first) c.first[slot] = *first;
@@ -139,50 +139,50 @@ void read_cycle_slot(const toml::table& table, SettingsContext& context, ShowCon
 }
 
 void read_cycling(TableReader& t, SettingsContext& context, ShowContent& content) {
-  const toml::node* node = t.get("slots");
-  if (!node) return;
-  const auto* slots = node->as_array();
-  if (!slots) {
-    context.diagnostics().error(context.place_of(*node),
+  const toml::Value slots = t.get("slots");
+  if (!slots) return;
+  if (!slots.is_array()) {
+    context.diagnostics().error(context.place_of(slots),
                                 "cycling.slots is a list of slots: [{ slot = 0, ... }, ...]");
     return;
   }
   std::array<bool, kCycleSlotCount> seen{};
-  for (const toml::node& element : *slots) {
-    if (const auto* table = element.as_table())
-      read_cycle_slot(*table, context, content, seen);
+  for (const toml::Value element : slots) {
+    if (element.is_table())
+      read_cycle_slot(element, context, content, seen);
     else
       context.diagnostics().error(context.place_of(element),
                                   "a cycling slot is a table: { slot = 0, first = 160, ... }");
   }
 }
 
-void read_fonts(const toml::table& table, SettingsContext& context, ShowToml& out) {
-  for (auto&& [key, value] : table) {
-    const std::string_view k = key.str();
+void read_fonts(const toml::Value& table, SettingsContext& context, ShowToml& out) {
+  for (const toml::Value value : table) {
+    const std::string_view k = value.key();
     const int number = k.size() == 1 && k[0] >= '0' && k[0] <= '9' ? k[0] - '0' : -1;
     if (number < kFirstCustomFont || number > kHighestFont) {
       context.diagnostics().error(
-          context.place_of(key.source()),
+          context.place_of_key(value),
           "fonts." + std::string(k) + ": custom fonts are numbers " +
               std::to_string(kFirstCustomFont) + "-" + std::to_string(kHighestFont),
           "fonts 0-" + std::to_string(kFirstCustomFont - 1) + " are the adapter's own");
       continue;
     }
-    const std::string* name = context.string(value, "fonts." + std::string(k));
+    const auto name = context.string(value, "fonts." + std::string(k));
     if (name && name->empty())
       context.diagnostics().error(context.place_of(value),
                                   "fonts." + std::string(k) + " names no file");
     else if (name)
-      out.fonts[number - kFirstCustomFont] = FileReference{*name, context.place_of(value)};
+      out.fonts[number - kFirstCustomFont] =
+          FileReference{std::string(*name), context.place_of(value)};
   }
 }
 
-void read_message(const toml::node& node, SettingsContext& context, ShowToml& out) {
-  const std::string* text = context.string(node, "closing_message");
+void read_message(const toml::Value& value, SettingsContext& context, ShowToml& out) {
+  const auto text = context.string(value, "closing_message");
   if (!text) return;
-  const std::vector<int> columns = context.string_columns(node);
-  const Place at = context.place_of(node);
+  const std::vector<int> columns = context.string_columns(value);
+  const Place at = context.place_of(value);
   const auto place_of_char = [&](std::size_t k) {
     Place p = at;
     if (k < columns.size()) p.column = columns[k];
@@ -235,42 +235,40 @@ std::optional<std::vector<std::uint8_t>> hex_bytes(std::string_view text) {
   return bytes;
 }
 
-void read_patches(const toml::node& node, SettingsContext& context, ShowToml& out) {
-  const auto* array = node.as_array();
-  if (!array) {
-    context.diagnostics().error(context.place_of(node),
+void read_patches(const toml::Value& patches, SettingsContext& context, ShowToml& out) {
+  if (!patches.is_array()) {
+    context.diagnostics().error(context.place_of(patches),
                                 "patch is a list of [[patch]] tables of offset and bytes");
     return;
   }
-  for (const toml::node& element : *array) {
-    const auto* table = element.as_table();
-    if (!table) {
+  for (const toml::Value element : patches) {
+    if (!element.is_table()) {
       context.diagnostics().error(context.place_of(element),
                                   "a patch is a table of offset and bytes");
       continue;
     }
-    TableReader t(*table, "patch", context);
-    const toml::node* offset = t.get("offset");
-    const toml::node* bytes = t.get("bytes");
+    TableReader t(element, "patch", context);
+    const toml::Value offset = t.get("offset");
+    const toml::Value bytes = t.get("bytes");
     t.report_unknown();
     if (!offset || !bytes) {
       context.diagnostics().error(context.place_of(element),
                                   "a patch needs its offset and its bytes");
       continue;
     }
-    const auto at = context.integer(*offset, "patch.offset", 0, kPayloadSize - 1);
-    const std::string* hex = context.string(*bytes, "patch.bytes");
+    const auto at = context.integer(offset, "patch.offset", 0, kPayloadSize - 1);
+    const auto hex = context.string(bytes, "patch.bytes");
     if (!at || !hex) continue;
     auto decoded = hex_bytes(*hex);
     if (!decoded || decoded->empty()) {
-      context.diagnostics().error(context.place_of(*bytes),
+      context.diagnostics().error(context.place_of(bytes),
                                   "patch.bytes is a string of hexadecimal byte values, two "
                                   "digits each");
       continue;
     }
     if (decoded->size() > kPayloadSize - static_cast<std::size_t>(*at)) {
       context.diagnostics().error(
-          context.place_of(*bytes),
+          context.place_of(bytes),
           "the patch reaches beyond the content's " + std::to_string(kPayloadSize) + " bytes");
       continue;
     }
@@ -282,59 +280,47 @@ void read_patches(const toml::node& node, SettingsContext& context, ShowToml& ou
 
 std::optional<FileReference> file_name(TableReader& table, std::string_view key,
                                        SettingsContext& context) {
-  const toml::node* node = table.get(key);
-  if (!node) return std::nullopt;
-  const std::string* name = context.string(*node, table.name(key));
+  const toml::Value value = table.get(key);
+  if (!value) return std::nullopt;
+  const auto name = context.string(value, table.name(key));
   if (!name) return std::nullopt;
   if (name->empty()) {
-    context.diagnostics().error(context.place_of(*node), table.name(key) + " names no file");
+    context.diagnostics().error(context.place_of(value), table.name(key) + " names no file");
     return std::nullopt;
   }
-  return FileReference{*name, context.place_of(*node)};
+  return FileReference{std::string(*name), context.place_of(value)};
 }
 
-void read_show_toml(const toml::table& root, SettingsContext& context, ShowContent& content,
+void read_show_toml(const toml::Value& root, SettingsContext& context, ShowContent& content,
                     ShowToml& out) {
   TableReader top(root, "", context);
-  if (const toml::node* node = top.get("allow_out_of_range"))
-    if (const auto v = context.boolean(*node, "allow_out_of_range"); v && *v)
+  if (const toml::Value value = top.get("allow_out_of_range"))
+    if (const auto v = context.boolean(value, "allow_out_of_range"); v && *v)
       context.allow_out_of_range(true);
 
   read_picture_setting(top, context, out);
   out.script = file_name(top, "script", context);
-  if (const toml::node* node = top.get("closing_message")) read_message(*node, context, out);
-  if (const toml::node* node = top.get("closing_message_check"))
-    if (const auto v = context.integer(*node, "closing_message_check", 0, 0xFFFFFFFF))
+  if (const toml::Value value = top.get("closing_message")) read_message(value, context, out);
+  if (const toml::Value value = top.get("closing_message_check"))
+    if (const auto v = context.integer(value, "closing_message_check", 0, 0xFFFFFFFF))
       out.message_check = static_cast<std::uint32_t>(*v);
 
-  if (const toml::table* table = subtable(top, "effects", context)) {
-    TableReader t(*table, "effects", context);
-    read_effects(t, context, content);
+  // Every section is read, those the file leaves out as empty tables, so that the names of each
+  // are known when a setting written in the wrong one is reported.
+  const auto section = [&](std::string_view key, auto read) {
+    TableReader t(subtable(top, key, context), std::string(key), context);
+    read(t);
     t.report_unknown();
-  }
-  if (const toml::table* table = subtable(top, "tune", context)) {
-    TableReader t(*table, "tune", context);
-    read_tune(t, context, content, out);
-    t.report_unknown();
-  }
-  if (const toml::table* table = subtable(top, "cycling", context)) {
-    TableReader t(*table, "cycling", context);
-    read_cycling(t, context, content);
-    t.report_unknown();
-  }
-  if (const toml::table* table = subtable(top, "fonts", context)) read_fonts(*table, context, out);
-  if (const toml::table* table = subtable(top, "scroller", context)) {
-    TableReader t(*table, "scroller", context);
-    read_scroller(t, context, content);
-    t.report_unknown();
-  }
-  if (const toml::table* table = subtable(top, "band", context)) {
-    TableReader t(*table, "band", context);
-    read_band(t, context, content);
-    t.report_unknown();
-  }
-  if (const toml::node* node = top.get("patch")) read_patches(*node, context, out);
+  };
+  section("effects", [&](TableReader& t) { read_effects(t, context, content); });
+  section("tune", [&](TableReader& t) { read_tune(t, context, content, out); });
+  section("cycling", [&](TableReader& t) { read_cycling(t, context, content); });
+  read_fonts(subtable(top, "fonts", context), context, out);
+  section("scroller", [&](TableReader& t) { read_scroller(t, context, content); });
+  section("band", [&](TableReader& t) { read_band(t, context, content); });
+  if (const toml::Value value = top.get("patch")) read_patches(value, context, out);
   top.report_unknown();
+  context.report_unknown_settings();
 }
 
 }  // namespace mode13::authoring

@@ -2,8 +2,6 @@
 
 // show.toml: the settings of a show folder and the names of its files.
 
-#include <toml++/toml.h>
-
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -46,9 +44,9 @@ struct ShowToml {
   std::vector<PayloadPatch> patches;
 };
 
-// Reads the settings of `root` into `content` and `out`, reporting every problem through
-// `context`.
-void read_show_toml(const toml::table& root, SettingsContext& context, ShowContent& content,
+// Reads the settings of `root` (show.toml's top-level table) into `content` and `out`, reporting
+// every problem through `context`, unknown settings last.
+void read_show_toml(const toml::Value& root, SettingsContext& context, ShowContent& content,
                     ShowToml& out);
 
 }  // namespace mode13::authoring

@@ -9,19 +9,19 @@ namespace mode13::authoring {
 
 namespace {
 
-std::string_view type_name(const toml::node& node) {
-  switch (node.type()) {
-    case toml::node_type::table:
+std::string_view type_name(const toml::Value& value) {
+  switch (value.type()) {
+    case toml::Type::table:
       return "a table";
-    case toml::node_type::array:
+    case toml::Type::array:
       return "an array";
-    case toml::node_type::string:
+    case toml::Type::string:
       return "a string";
-    case toml::node_type::integer:
+    case toml::Type::integer:
       return "an integer";
-    case toml::node_type::floating_point:
+    case toml::Type::floating:
       return "a floating-point number";
-    case toml::node_type::boolean:
+    case toml::Type::boolean:
       return "a boolean";
     default:
       return "a date or time";
@@ -39,88 +39,100 @@ std::string names_list(std::span<const NamedValue> names) {
   return out;
 }
 
-}  // namespace
-
-Place SettingsContext::place_of(const toml::source_region& region) const {
-  return {file_, static_cast<int>(region.begin.line), static_cast<int>(region.begin.column)};
+bool contains(const std::vector<std::string>& list, std::string_view s) {
+  return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-std::optional<std::int64_t> SettingsContext::integer(const toml::node& node,
+}  // namespace
+
+Place SettingsContext::place_of(const toml::Value& value) const {
+  const toml::Position p = value.position();
+  return {file_, p.line, p.column};
+}
+
+Place SettingsContext::place_of_key(const toml::Value& value) const {
+  const toml::Position p = value.key_position();
+  return {file_, p.line, p.column};
+}
+
+std::optional<std::int64_t> SettingsContext::integer(const toml::Value& value,
                                                      std::string_view setting, std::int64_t lo,
                                                      std::int64_t hi) {
-  const auto* value = node.as_integer();
-  if (!value) {
-    diagnostics().error(place_of(node), std::string(setting) + " is a whole number, not " +
-                                            std::string(type_name(node)));
+  const auto v = value.integer();
+  if (!v) {
+    diagnostics().error(place_of(value), std::string(setting) + " is a whole number, not " +
+                                             std::string(type_name(value)));
     return std::nullopt;
   }
-  const std::int64_t v = value->get();
-  if (v < lo || v > hi) {
-    diagnostics().error(place_of(node), std::string(setting) + " is " + std::to_string(v) +
-                                            "; it holds " + std::to_string(lo) + " to " +
-                                            std::to_string(hi));
+  if (*v < lo || *v > hi) {
+    diagnostics().error(place_of(value), std::string(setting) + " is " + std::to_string(*v) +
+                                             "; it holds " + std::to_string(lo) + " to " +
+                                             std::to_string(hi));
     return std::nullopt;
   }
   return v;
 }
 
-std::optional<std::uint8_t> SettingsContext::choice(const toml::node& node,
+std::optional<std::uint8_t> SettingsContext::choice(const toml::Value& value,
                                                     std::string_view setting,
                                                     std::span<const NamedValue> names,
                                                     std::string_view numbers) {
   const std::string listed = "the names are " + names_list(names) + "; " + std::string(numbers);
-  if (const auto* name = node.as_string()) {
-    if (const auto value = value_of_name(names, name->get())) return value;
+  if (const auto name = value.string()) {
+    if (const auto v = value_of_name(names, *name)) return v;
     std::vector<std::string_view> candidates;
     for (const NamedValue& n : names) candidates.push_back(n.name);
-    const std::string near = did_you_mean(name->get(), candidates, true);
-    diagnostics().error(place_of(node),
-                        std::string(setting) + " \"" + name->get() + "\" is not one of its names",
-                        near.empty() ? listed : near);
+    const std::string near = did_you_mean(*name, candidates, true);
+    diagnostics().error(
+        place_of(value),
+        std::string(setting) + " \"" + std::string(*name) + "\" is not one of its names",
+        near.empty() ? listed : near);
     return std::nullopt;
   }
-  if (node.is_integer()) {
-    const auto v = integer(node, setting, 0, 255);
+  if (value.integer()) {
+    const auto v = integer(value, setting, 0, 255);
     if (!v) return std::nullopt;
     return static_cast<std::uint8_t>(*v);
   }
   diagnostics().error(
-      place_of(node),
-      std::string(setting) + " is a name or a number, not " + std::string(type_name(node)), listed);
+      place_of(value),
+      std::string(setting) + " is a name or a number, not " + std::string(type_name(value)),
+      listed);
   return std::nullopt;
 }
 
-std::optional<std::uint8_t> SettingsContext::flag(const toml::node& node,
+std::optional<std::uint8_t> SettingsContext::flag(const toml::Value& value,
                                                   std::string_view setting) {
-  if (const auto* b = node.as_boolean()) return b->get() ? 1 : 0;
-  if (node.is_integer()) {
-    const auto v = integer(node, setting, 0, 255);
+  if (const auto b = value.boolean()) return *b ? 1 : 0;
+  if (value.integer()) {
+    const auto v = integer(value, setting, 0, 255);
     if (!v) return std::nullopt;
     return static_cast<std::uint8_t>(*v);
   }
   diagnostics().error(
-      place_of(node),
-      std::string(setting) + " is true or false, not " + std::string(type_name(node)),
+      place_of(value),
+      std::string(setting) + " is true or false, not " + std::string(type_name(value)),
       "a number 0-255 also serves, for the byte itself");
   return std::nullopt;
 }
 
-std::optional<bool> SettingsContext::boolean(const toml::node& node, std::string_view setting) {
-  if (const auto* b = node.as_boolean()) return b->get();
-  diagnostics().error(place_of(node), std::string(setting) + " is true or false, not " +
-                                          std::string(type_name(node)));
+std::optional<bool> SettingsContext::boolean(const toml::Value& value, std::string_view setting) {
+  if (const auto b = value.boolean()) return b;
+  diagnostics().error(place_of(value), std::string(setting) + " is true or false, not " +
+                                           std::string(type_name(value)));
   return std::nullopt;
 }
 
-const std::string* SettingsContext::string(const toml::node& node, std::string_view setting) {
-  if (const auto* s = node.as_string()) return &s->get();
-  diagnostics().error(place_of(node),
-                      std::string(setting) + " is a string, not " + std::string(type_name(node)));
-  return nullptr;
+std::optional<std::string_view> SettingsContext::string(const toml::Value& value,
+                                                        std::string_view setting) {
+  if (const auto s = value.string()) return s;
+  diagnostics().error(place_of(value),
+                      std::string(setting) + " is a string, not " + std::string(type_name(value)));
+  return std::nullopt;
 }
 
-std::vector<int> SettingsContext::string_columns(const toml::node& node) const {
-  const Place at = place_of(node);
+std::vector<int> SettingsContext::string_columns(const toml::Value& value) const {
+  const Place at = place_of(value);
   std::string_view rest = text_;
   for (int line = 1; line < at.line; ++line) {
     const auto nl = rest.find('\n');
@@ -154,35 +166,113 @@ std::vector<int> SettingsContext::string_columns(const toml::node& node) const {
   return columns;
 }
 
-const toml::node* TableReader::get(std::string_view key) {
+void SettingsContext::known(std::string path, std::string key, bool section) {
+  for (const Known& k : known_)
+    if (k.path == path && k.key == key) return;
+  known_.push_back({std::move(path), std::move(key), section});
+}
+
+void SettingsContext::unknown(std::string path, std::vector<toml::Value> unknown,
+                              std::vector<std::string> candidates,
+                              std::vector<std::string> sections) {
+  if (unknown.empty()) return;
+  unknown_.push_back(
+      {std::move(path), std::move(unknown), std::move(candidates), std::move(sections)});
+}
+
+std::string SettingsContext::shown(std::string_view path, std::string_view key, bool section) {
+  std::string out = path.empty() ? std::string(key) : std::string(path) + "." + std::string(key);
+  return section ? "[" + out + "]" : out;
+}
+
+// Where a setting that its own table does not know belongs, when another table knows it or a name
+// close to it: "did you mean closing_message? It is a top-level setting, ...".
+std::string SettingsContext::elsewhere(std::string_view path, std::string_view key) const {
+  const Known* exact = nullptr;
+  std::vector<std::string_view> names;
+  for (const Known& k : known_) {
+    if (k.path == path || k.section) continue;
+    if (k.key == key && !exact) exact = &k;
+    names.push_back(k.key);
+  }
+  const Known* found = exact;
+  if (!found) {
+    const std::vector<std::string_view> near = near_names(key, names);
+    for (const Known& k : known_)
+      if (!near.empty() && !found && !k.section && k.path != path && k.key == near[0]) found = &k;
+  }
+  if (!found) return {};
+  const bool section = std::any_of(known_.begin(), known_.end(), [&](const Known& k) {
+    return k.section && shown(k.path, k.key, false) == found->path;
+  });
+  std::string where;
+  if (found->path.empty())
+    where = "a top-level setting, which must stand before the first [section]";
+  else
+    where = "a setting of " + (section ? "[" + found->path + "]" : found->path);
+  if (exact) return found->key + " is " + where;
+  return "did you mean " + found->key + "? It is " + where;
+}
+
+std::string SettingsContext::note_for(const Unknown& table, std::string_view key,
+                                      bool section) const {
+  std::vector<std::string_view> candidates(table.candidates.begin(), table.candidates.end());
+  std::string note;
+  for (const std::string_view near : near_names(key, candidates))
+    note += (note.empty() ? "did you mean " : " or ") +
+            shown(table.path, near, contains(table.sections, near));
+  if (!note.empty()) return note + "?";
+  if (!section) note = elsewhere(table.path, key);
+  return note.empty() ? "README.md lists the settings of show.toml" : note;
+}
+
+void SettingsContext::report_unknown_settings() {
+  for (const Unknown& table : unknown_) {
+    for (const toml::Value& value : table.values) {
+      const bool section = value.is_table() && !value.is_inline();
+      std::string message = std::string(section ? "unknown section " : "unknown setting ") +
+                            shown(table.path, value.key(), section);
+      // Beyond the errors that are listed each still counts, but its note would not be read.
+      diagnostics().error(
+          place_of_key(value), std::move(message),
+          diagnostics().file_full(file_) ? std::string() : note_for(table, value.key(), section));
+    }
+  }
+  unknown_.clear();
+}
+
+toml::Value TableReader::get(std::string_view key) {
   known_.emplace_back(key);
+  context_.known(path_, std::string(key), false);
   return table_.get(key);
 }
 
-const toml::node* TableReader::get_section(std::string_view key) {
+toml::Value TableReader::get_section(std::string_view key) {
   sections_.emplace_back(key);
-  return get(key);
+  known_.emplace_back(key);
+  context_.known(path_, std::string(key), true);
+  return table_.get(key);
 }
 
 std::optional<std::uint16_t> TableReader::word(std::string_view key) {
-  const toml::node* node = get(key);
-  if (!node) return std::nullopt;
-  const auto v = context_.integer(*node, name(key), 0, 0xFFFF);
+  const toml::Value value = get(key);
+  if (!value) return std::nullopt;
+  const auto v = context_.integer(value, name(key), 0, 0xFFFF);
   if (!v) return std::nullopt;
   return static_cast<std::uint16_t>(*v);
 }
 
 std::optional<std::uint8_t> TableReader::byte(std::string_view key) {
-  const toml::node* node = get(key);
-  if (!node) return std::nullopt;
-  const auto v = context_.integer(*node, name(key), 0, 255);
+  const toml::Value value = get(key);
+  if (!value) return std::nullopt;
+  const auto v = context_.integer(value, name(key), 0, 255);
   if (!v) return std::nullopt;
   return static_cast<std::uint8_t>(*v);
 }
 
 Place TableReader::place(std::string_view key) const {
-  const toml::node* node = table_.get(key);
-  return node ? context_.place_of(*node) : Place{context_.file()};
+  const toml::Value value = table_.get(key);
+  return value ? context_.place_of(value) : Place{context_.file()};
 }
 
 std::string TableReader::name(std::string_view key) const {
@@ -190,30 +280,10 @@ std::string TableReader::name(std::string_view key) const {
 }
 
 void TableReader::report_unknown() const {
-  const auto is_section = [&](std::string_view key) {
-    return std::find(sections_.begin(), sections_.end(), key) != sections_.end();
-  };
-  // Names as an author writes them: "[band]" for a section, "band.y" for a setting.
-  const auto shown = [&](std::string_view key, bool section) {
-    std::string out = name(key);
-    if (!section) return out;
-    std::string bracketed(1, '[');
-    bracketed.append(out).push_back(']');
-    return bracketed;
-  };
-  for (auto&& [key, value] : table_) {
-    if (std::find(known_.begin(), known_.end(), key.str()) != known_.end()) continue;
-    const bool section = value.is_table() && !value.as_table()->is_inline();
-    std::vector<std::string_view> candidates(known_.begin(), known_.end());
-    std::string note;
-    for (const std::string_view near : near_names(key.str(), candidates))
-      note += (note.empty() ? "did you mean " : " or ") + shown(near, is_section(near));
-    note = note.empty() ? "README.md lists the settings of show.toml" : note + "?";
-    context_.diagnostics().error(
-        context_.place_of(key.source()),
-        std::string(section ? "unknown section " : "unknown setting ") + shown(key.str(), section),
-        note);
-  }
+  std::vector<toml::Value> unknown;
+  for (const toml::Value entry : table_)
+    if (!contains(known_, entry.key())) unknown.push_back(entry);
+  context_.unknown(path_, std::move(unknown), known_, sections_);
 }
 
 }  // namespace mode13::authoring

@@ -332,6 +332,25 @@ TEST(FolderCli, CheckShowsEachPlaceWithACaret) {
   EXPECT_EQ(mode13({"check", dir / "f"}).status, 0);
 }
 
+// A setting added at the end of the starter's show.toml lands in its last section, [band]: the
+// message says where the setting belongs.
+TEST(FolderCli, ASettingInTheWrongSectionSaysWhereItBelongs) {
+  TempDir dir;
+  const std::string show = dir / "s";
+  ASSERT_EQ(mode13({"new", show}).status, 0);
+  const std::string starter = testing::read_file(show + "/show.toml");
+  const auto lines = static_cast<int>(lines_in(starter));
+  testing::write_file(show + "/show.toml", starter + "closing_mesage = \"Bye\"\n");
+  const ProcessResult r = mode13({"check", show});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find(show + "/show.toml:" + std::to_string(lines + 1) +
+                       ":1: error: unknown setting band.closing_mesage (did you mean "
+                       "closing_message? It is a top-level setting, which must stand before the "
+                       "first [section])\n"),
+            std::string::npos)
+      << r.err;
+}
+
 TEST(FolderCli, OutputsAreWrittenOnlyWhereTheyAreAsked) {
   TempDir dir;
   fs::create_directories(dir / "full");

@@ -309,6 +309,19 @@ TEST(ShowFolder, MisspeltNamesMeetTheCloseOnes) {
        "2:23: error: unknown setting cycling.slots.frist (did you mean cycling.slots.first?)"},
       {"[scroller]\nramp = { pattern = 1, start = 2, strat = 3 }\n",
        "2:34: error: unknown setting scroller.ramp.strat (did you mean scroller.ramp.start?)"},
+      // A setting that its own section does not have, but another does: where it belongs.
+      {"[band]\ny = 3\nclosing_mesage = \"x\"\n",
+       "3:1: error: unknown setting band.closing_mesage (did you mean closing_message? It is a "
+       "top-level setting, which must stand before the first [section])"},
+      {"[band]\npicture = \"p.png\"\n",
+       "2:1: error: unknown setting band.picture (picture is a top-level setting, which must "
+       "stand before the first [section])"},
+      {"[effects]\nspeed = 2\n",
+       "2:1: error: unknown setting effects.speed (speed is a setting of [scroller])"},
+      {"musik_on = true\n",
+       "1:1: error: unknown setting musik_on (did you mean music_on? It is a setting of [tune])"},
+      {"[cycling]\nslots = [ { slot = 1, transpose = 2 } ]\n",
+       "2:23: error: unknown setting cycling.slots.transpose (transpose is a setting of [tune])"},
   };
   for (const Case& c : cases) {
     const Loaded l = load(c.toml);
@@ -348,9 +361,10 @@ TEST(ShowFolder, ProblemsAreListedInFileOrder) {
   EXPECT_EQ(places, expected);
 }
 
-// What the TOML reader cannot take is refused before it reads the file, and nothing else: dots,
-// brackets and characters beyond ASCII in strings and comments are the reader's to read.
-TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
+// Nesting beyond any show's, characters that TOML allows only in strings and comments, and the
+// forms that have driven a TOML reader astray are refused at their place, with one error each;
+// dots, brackets and characters beyond ASCII in strings and comments are read as they are.
+TEST(ShowFolder, DeepNestingStrayCharactersAndBrokenValuesAreRefusedAtTheirPlace) {
   // A key's dots make tables (its last name is the value's); a header's names are all tables.
   std::string deep_key = "a", deep_header = "[a", deep_array = "x = ";
   for (int i = 0; i < 17; ++i) deep_key += ".a";
@@ -370,36 +384,42 @@ TEST(ShowFolder, WhatTheTomlReaderCannotTakeIsRefusedBeforeIt) {
       {"a = \xC2\xA1\n", "show.toml:1:5", "a character beyond ASCII outside a string"},
       {"caf\xC3\xA9 = 1\n", "show.toml:1:4", "a character beyond ASCII outside a string"},
       {"a = 1 \xE2\x80\x83\n", "show.toml:1:7", "a character beyond ASCII outside a string"},
-      // A quote right after a bare value is no string's start: the reader reads on through it.
-      {"a = 1\"\xEF\xBA\xBF\"\n", "show.toml:1:7", "a character beyond ASCII outside a string"},
-      {"a = x'\xC3\xA9'\n", "show.toml:1:7", "a character beyond ASCII outside a string"},
-      {"[a\"\xC3\xA9\"]\n", "show.toml:1:4", "a character beyond ASCII outside a string"},
+      // A quote right after a bare value opens no string.
+      {"a = 1\"\xEF\xBA\xBF\"\n", "show.toml:1:6", "unexpected '\"' after the value"},
+      {"a = x'\xC3\xA9'\n", "show.toml:1:5", "x is not a value"},
+      {"[a\"\xC3\xA9\"]\n", "show.toml:1:3", "expected \"]\" to close the table header, not '\"'"},
       {"[\n", "show.toml:1:2", "a table header needs a name"},
       {"[  # x\n", "show.toml:1:4", "a table header needs a name"},
-      {"[[=]]\n", "show.toml:1:3", "a table header needs a name"},
-      {"[[ [a]]\n", "show.toml:1:4", "a table header needs a name"},
-      {std::string("\n[\0\0\0\tts]", 9), "show.toml:2:2", "a table header needs a name"},
-      {"[cycling]\nslots = [{ counter = [[},\n", "show.toml:2:24", "a \"}\" inside an array"},
-      // A date with a "T" and no digit after it, where the reader takes the digit for granted.
+      {"[[=]]\n", "show.toml:1:3", "expected a name, not \"=\""},
+      {"[[ [a]]\n", "show.toml:1:4", "expected a name, not \"[\""},
+      {std::string("\n[\0\0\0\tts]", 9), "show.toml:2:2",
+       "a control character (U+0000) outside a string or a comment"},
+      {"[cycling]\nslots = [{ counter = [[},\n", "show.toml:2:24",
+       "expected a value or \"]\" in the list, not \"}\""},
+      // A date with a "T" and no whole time after it.
       {"music_on = 1979-05-27Tu7:32:00Z\n", "show.toml:1:12",
        "needs its whole time after the date"},
       {"a = [1, 1979-05-27t:]\n", "show.toml:1:9", "needs its whole time after the date"},
+      // A date, a blank and a digit are a date and a time.
       {"a=9660-05-27 7#d\n", "show.toml:1:3", "needs its whole time after the date"},
-      {"a=9$60-0'-2_7 4\n", "show.toml:1:3", "needs its whole time after the date"},
       {"[cycling]\nslots = [{ e=1979-02-27 0 },\n", "show.toml:2:14",
        "needs its whole time after the date"},
-      {std::string("e=1979-04-2\0 8]\n", 16), "show.toml:1:12", "a control character outside"},
-      {"a = 1\x7F\n", "show.toml:1:6", "a control character outside a string or a comment"},
-      // After a backslash (and the blanks a line-ending one skips) the reader asks whether the
-      // next character is a blank.
-      {"closing_message = \"\"\"\\\n\t\xEF\xB7\xBF\"\"\"\n", "show.toml:2:2",
-       "a character beyond ASCII right after a backslash"},
-      {"closing_message = \"\"\"\n*963\\\xEF\xB8\xBF\"\"\"\n", "show.toml:2:6",
-       "a character beyond ASCII right after a backslash"},
-      {"closing_message = \"\\\xC3\xA9\"\n", "show.toml:1:21",
-       "a character beyond ASCII right after a backslash"},
-      // Quotes and equals signs inside a bare value are part of it for the reader.
-      {"a=0x0====\"=\xEF\xB3\xBF\n", "show.toml:1:12", "a character beyond ASCII outside a string"},
+      {"a=9$60-0'-2_7 4\n", "show.toml:1:3", "\"9$60-0\" is not a number"},
+      {std::string("e=1979-04-2\0 8]\n", 16), "show.toml:1:3",
+       "\"1979-04-2\" is not a date or time"},
+      {std::string("e=1\0 8]\n", 8), "show.toml:1:4",
+       "a control character (U+0000) outside a string or a comment"},
+      {"a = 1\x7F\n", "show.toml:1:6", "a control character (U+007F) outside a string"},
+      // After a backslash only an escape's letter, or blanks and a line break; after a
+      // line-ending backslash, blanks and line breaks are skipped up to any other character.
+      {"closing_message = \"\"\"\n*963\\\xEF\xB8\xBF\"\"\"\n", "show.toml:2:5",
+       "\"\\\xEF\xB8\xBF\" is no escape sequence"},
+      {"closing_message = \"\\\xC3\xA9\"\n", "show.toml:1:20",
+       "\"\\\xC3\xA9\" is no escape sequence"},
+      {"closing_message = \"\"\"\\\n\t\xEF\xB7\xBF\"\"\"\n", "show.toml:1:19",
+       "'\xEF\xB7\xBF' has no code page 437 form"},
+      // A bare value ends at an equals sign, which no value is followed by.
+      {"a=0x0====\"=\xEF\xB3\xBF\n", "show.toml:1:6", "unexpected \"=\" after the value"},
   };
   for (const Case& c : refused) {
     const Loaded l = load(c.toml);

@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "authoring/settings/toml_errors.hpp"
+#include "authoring/settings/toml_text.hpp"
 
 namespace mode13::authoring {
 namespace {
@@ -220,6 +220,56 @@ TEST(TomlErrors, ValuesNumbersAndDates) {
   expect_errors(std::begin(cases), std::end(cases));
 }
 
+// Where the reader knows more of a mistake than the line it stops at, it says so.
+TEST(TomlErrors, WhatTheReaderKnowsOfAMistakeItSays) {
+  const Case cases[] = {
+      {"a = @\n",
+       "1:5: error: expected a value after \"=\", not \"@\" (a value is a string in quotes, a "
+       "number, true or false, a date, [ a list ] or { a table })"},
+      {"a = [1, @]\n",
+       "1:9: error: expected a value or \"]\" in the list, not \"@\" (a value is a string in "
+       "quotes, a number, true or false, a date, [ a list ] or { a table })"},
+      {"a = Inf\n", "1:5: error: Inf is not a value (inf and nan are written in small letters)"},
+      {"a = 0X1F\n",
+       "1:5: error: \"0X1F\" is not a number (the prefixes 0x, 0o and 0b are written in small "
+       "letters)"},
+      {"a = -0x1\n",
+       "1:5: error: \"-0x1\" is not a number (a hexadecimal, octal or binary number takes no "
+       "sign)"},
+      {"a = 1e400\n",
+       "1:5: error: \"1e400\" is too large a number (numbers are written like 12, -3, 0xFF or "
+       "1.5)"},
+      {"t = 12:30\n",
+       "1:5: error: \"12:30\" is not a date or time (a time is written with its seconds: "
+       "07:32:00)"},
+      {"t = 07:32:00Z\n",
+       "1:5: error: \"07:32:00Z\" is not a date or time (a time of day alone takes no offset "
+       "from UTC: 1979-05-27T07:32:00Z)"},
+      {"t = 1979-05-27T07:32:00+25:00\n",
+       "1:5: error: \"1979-05-27T07:32:00+25:00\" is not a date or time (the offset from UTC is "
+       "written Z, or like +01:00 or -07:30)"},
+      {"[a.b]\n[a]\nb.c = 1\n",
+       "3:1: error: this adds to the table a.b, which the header at line 1 makes (a table that a "
+       "header makes takes its settings below a header of its own, [a.b])"},
+      {"a = [1]\n[[a]]\n",
+       "2:1: error: [[a]] adds to the list a, which is complete (line 1 writes it whole as [ ... "
+       "])"},
+      {"a = { b = 1,\n c = 2 }\n",
+       "1:13: error: the inline table has no closing \"}\" on its line (an inline table is "
+       "written { name = value, ... } on one line)"},
+      {"[[a] ]\n",
+       "1:5: error: expected \"]]\" to close the table header, not a blank (a header of a list "
+       "of tables is written [[name]])"},
+      {"\"\"\"key\"\"\" = 1\n",
+       "1:1: error: a name cannot be a \"\"\" string (a name is written in one pair of quotes, "
+       "\"...\" or '...')"},
+      {"a = 1 \xE2\x80\x83\n",
+       "1:7: error: a character beyond ASCII outside a string or a comment (TOML allows them only "
+       "in strings (\"...\") and comments)"},
+  };
+  expect_errors(std::begin(cases), std::end(cases));
+}
+
 // Small slips in a show.toml of every form: each one the reader stops at is said in our words,
 // at a place in the text, and none needs the message for descriptions we do not know.
 TEST(TomlErrors, EverySlipInAShowTomlGetsOurWords) {
@@ -264,32 +314,6 @@ TEST(TomlErrors, EverySlipInAShowTomlGetsOurWords) {
       EXPECT_EQ(shown.find(theirs), std::string::npos) << text << "\n" << shown;
   }
   EXPECT_GT(errors, 2000);  // most slips break the text
-}
-
-// A description that none of our words fit still gives a message of ours, naming what the
-// reader was reading.
-TEST(TomlErrors, AnUnknownDescriptionGivesOurOwnMessage) {
-  const std::string text = "a = 1\n";
-  struct Described {
-    const char* description;
-    int column;
-    const char* message;
-  };
-  const Described cases[] = {
-      {"Error while parsing key-value pair: something new", 5, "this setting is not valid TOML"},
-      {"Error while parsing array: something new", 5, "this list is not valid TOML"},
-      {"Error while parsing frobnicator: something new", 5, "this frobnicator is not valid TOML"},
-      {"something new", 5, "this file is not valid TOML"},
-      {"Error while parsing inline table: encountered end-of-file", 6,
-       "the inline table has no closing \"}\" on its line"},
-  };
-  for (const Described& c : cases) {
-    const TomlProblem p = describe_toml_error(c.description, {1, c.column}, text);
-    EXPECT_EQ(p.message, c.message) << c.description;
-    EXPECT_EQ(p.at.line, 1);
-    EXPECT_EQ(p.at.column, c.column);
-    EXPECT_EQ(p.note.find("something new"), std::string::npos) << p.note;
-  }
 }
 
 }  // namespace

@@ -31,11 +31,10 @@ TEST(Licences, ModeThirteenPrintsItsZlibLicenceAndEveryLibrarysNotice) {
         "3. This notice may not be removed or altered from any source distribution.",
         // Each library, and the lines its licence turns on.
         "## libpng", "PNG Reference Library", "## zlib", "Jean-loup Gailly and Mark Adler",
-        "## giflib", "Eric S. Raymond", "## libjpeg-turbo", "Independent JPEG Group", "## toml++",
-        "Mark Gillard", "GCC RUNTIME LIBRARY EXCEPTION", "Version 3.1, 31 March 2009",
-        "## The BIOS fonts", "Dmitry Bolkhovityanov", "## SDL2", "Sam Lantinga",
-        "## The emscripten runtime", "The Emscripten Authors", "Rich Felker", "LLVM Exceptions",
-        "dlmalloc"})
+        "## giflib", "Eric S. Raymond", "## libjpeg-turbo", "Independent JPEG Group",
+        "GCC RUNTIME LIBRARY EXCEPTION", "Version 3.1, 31 March 2009", "## The BIOS fonts",
+        "Dmitry Bolkhovityanov", "## SDL2", "Sam Lantinga", "## The emscripten runtime",
+        "The Emscripten Authors", "Rich Felker", "LLVM Exceptions", "dlmalloc"})
     EXPECT_NE(r.out.find(text), std::string::npos) << text;
   EXPECT_EQ(testing::mode13({"licences"}).out, r.out);
 
