@@ -18,6 +18,8 @@ const $ = id => document.getElementById(id);
 
 const kFontSlots = ['3', '4', '5', '6', '7'];
 const kTimings = 4096;  // keystroke-to-diagnostics times kept for the measurements
+// Check runs this long after the last change, so that a burst of typing is checked once.
+const kCheckDelayMs = 40;
 
 function sameBytes(a, b) {
   if (!a || !b || a.length !== b.length) return false;
@@ -47,6 +49,7 @@ class Studio {
     this.restartMs = [];
     this.tab = 'Script';
     this.storeError = null;
+    this.keeping = Promise.resolve();  // the storage's writes, in order
   }
 
   async start() {
@@ -257,7 +260,9 @@ class Studio {
 
   keep(path, bytes) {
     if (!this.store) return;
-    this.store.putFile(this.show.name, path, bytes).catch(e => this.storeFailed(e));
+    const name = this.show.name;
+    this.keeping = this.keeping.then(() => this.store.putFile(name, path, bytes))
+      .catch(e => this.storeFailed(e));
   }
 
   storeFailed(e) {
@@ -291,6 +296,7 @@ class Studio {
       await this.store.setCurrent(name).catch(() => {});
     }
     this.playing = null;
+    this.lastCheck = null;
     await this.listShows();
     this.fillEditors();
     this.runCheck();
@@ -445,21 +451,24 @@ class Studio {
   // --- Check and preview ---
 
   queueCheck() {
-    if (this.checkQueued) return;
-    this.checkQueued = true;
-    setTimeout(() => {
-      this.checkQueued = false;
-      this.runCheck();
-    }, 0);
+    clearTimeout(this.checkTimer);
+    this.checkTimer = setTimeout(() => this.runCheck(), kCheckDelayMs);
   }
 
+  // Checks the show; when it has no error, the preview plays it from its start if it is another
+  // show than the one playing, or the check before had errors (as --watch plays it again).
   runCheck() {
+    clearTimeout(this.checkTimer);
     const check = this.show.handle.check();
+    const hadErrors = this.lastCheck !== null && !this.lastCheck.ok;
     this.lastCheck = check;
     this.showDiagnostics(check);
     if (check.ok) {
       const built = this.show.handle.build('show');
-      if (built.ok) this.play(built.fileBytes[built.file]);
+      if (built.ok) {
+        const image = built.fileBytes[built.file];
+        if (hadErrors || !sameBytes(image, this.playing)) this.play(image);
+      }
     }
     this.showPreviewState();
     const keyAt = this.keyAt;
@@ -632,6 +641,10 @@ window.studio = {
       state: p.state, landing: p.landing, firstFrameMs: p.firstFrameMs } : null;
   },
   seek: seconds => studio.preview.seek(seconds),
+  // Puts the cursor at the end of line `line` of the editor `editor` (script, toml, mml).
+  placeCursor: (editor, line) => studio[`${editor}Editor`].goTo(line, Infinity),
+  // Resolves when every change so far is in the browser's storage.
+  kept: () => studio.keeping,
   said: editor => studio[`${editor}Editor`].shownDiagnostics(),
   showTab: name => studio.showTab(name),
 };
