@@ -104,6 +104,7 @@ class Studio {
     this.pictureForm = new SettingsForm($('picture-form'), this.settings,
       ['picture', 'picture.colour', 'picture.cycle'], text => this.editText('show.toml', text));
     this.tuneBox = document.createElement('div');
+    this.tuneBox.className = 'form';
     this.tuneForm = new SettingsForm(this.tuneBox, this.settings, ['tune'],
       text => this.editText('show.toml', text));
     this.mmlBox = document.createElement('div');
@@ -638,7 +639,12 @@ window.studio = {
   get preview() {
     const p = studio.preview;
     return p ? { frame: p.shownFrame, restarts: p.restarts, time: p.time, seeking: p.seeking,
-      state: p.state, landing: p.landing, firstFrameMs: p.firstFrameMs } : null;
+      state: p.state, landing: p.landing, firstFrameMs: p.firstFrameMs, frameMs: p.frameMs,
+      restartedMs: p.restartedMs } : null;
+  },
+  // The WebAssembly memories: the studio's module's and the preview's player's, in bytes.
+  get memory() {
+    return { module: studio.module.module.HEAPU8.length, player: studio.preview.player.HEAPU8.length };
   },
   seek: seconds => studio.preview.seek(seconds),
   // Puts the cursor at the end of line `line` of the editor `editor` (script, toml, mml).

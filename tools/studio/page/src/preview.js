@@ -33,6 +33,7 @@ export class Preview {
     this.seekAsked = false;
     this.landing = null;  // the first refresh shown after the last seek: { frame, rgba }
     this.firstFrameMs = null;
+    this.frameMs = null;  // when the last frame was drawn
     this.keyCode = 0;
   }
 
@@ -60,10 +61,11 @@ export class Preview {
     }
     this.context2d.putImageData(this.image, 0, 0);
     this.shownFrame = frame;
+    this.frameMs = performance.now();
     if (this.firstFrameMs === null) this.firstFrameMs = performance.now();
     if (this.seekAsked && !this.player._mode13_seeking()) {
       this.seekAsked = false;
-      this.landing = { frame, width, height, rgba: new Uint8Array(heap.buffer, at, width * height * 4).slice() };
+      this.landing = { frame, ms: this.frameMs, width, height, rgba: new Uint8Array(heap.buffer, at, width * height * 4).slice() };
     }
   }
 
@@ -74,12 +76,14 @@ export class Preview {
     const error = p._mode13_restart();
     if (error) return p.UTF8ToString(error);
     ++this.restarts;
+    this.restartedMs = performance.now();
     this.run();
     return null;
   }
 
   seek(seconds) {
     this.seekAsked = true;
+    this.landing = null;
     this.player._mode13_seek(seconds);
     this.run();
   }
