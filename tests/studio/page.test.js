@@ -93,6 +93,29 @@ for (const kind of web.browsers()) {
         assert.equal((await p.showFiles(studio)).files['script.txt'].toString(), script);
       });
 
+    await t.test("show.toml's form and its text are kept in step", async () => {
+      const restarts = (await studio.evaluate(() => window.studio.preview)).restarts;
+      await studio.evaluate(() => {
+        const opening = document.getElementById('setting-effects-opening');
+        opening.value = 'fade_text_screen';
+        opening.dispatchEvent(new Event('change'));
+      });
+      await studio.waitFor(r => window.studio.preview.restarts > r, restarts, 5000);
+      let toml = (await p.showFiles(studio)).files['show.toml'].toString();
+      assert.match(toml, /^opening = "fade_text_screen"$/m);
+      assert.equal(await studio.evaluate(() => window.studio.editorText('toml')), toml);
+      // The text edited: the form follows.
+      const line = toml.split('\n').findIndex(l => l.startsWith('closing_message = ')) + 1;
+      await p.typeAtLineEnd(studio, 'toml', line, '');
+      await studio.raw.keyboard.press('Backspace');
+      await studio.raw.keyboard.press('Backspace');
+      await studio.raw.keyboard.type('?"');
+      await studio.waitFor(() => document.getElementById('setting-top-closing_message').value
+        .endsWith('tune.mml?'), undefined, 5000);
+      toml = (await p.showFiles(studio)).files['show.toml'].toString();
+      assert.match(toml, /^closing_message = ".*tune\.mml\?"$/m);
+    });
+
     await t.test('a reload keeps the edited show exactly', async () => {
       await p.typeAtLineEnd(studio, 'script', 1, ' Edited in the studio.');
       await studio.waitFor(() => window.studio.check && window.studio.check.ok, undefined, 5000);

@@ -165,23 +165,78 @@ test('the tour in the studio, in Chromium', async t => {
     }
   });
 
-  await t.test("a JPEG dropped as the picture gives the command line's .show", async () => {
+  await t.test("a JPEG, a MIDI file and a font dropped in give the command line's .show", async () => {
     const jpeg = path.join(work, 'photo.jpg');
     execFileSync(process.env.MODE13_FFMPEG || 'ffmpeg', ['-v', 'error', '-f', 'lavfi', '-i',
       'testsrc2=size=400x300', '-frames:v', '1', '-q:v', '3', '-y', jpeg]);
     await p.drop(studio, '#picture-drop', { 'photo.jpg': fs.readFileSync(jpeg) });
     await studio.waitFor(() => window.studio.files().has('photo.jpg') && window.studio.check.ok,
       undefined, 10000);
-    const { files } = await p.showFiles(studio);
-    const toml = files['show.toml'].toString();
-    assert.equal(toml, tourFiles['show.toml'].toString()
-      .replace('picture = "picture.png"', 'picture = "photo.jpg"'));
-    const folder = path.join(work, 'jpeg', 'tour');
+    const tourToml = tourFiles['show.toml'].toString();
+    let toml = (await p.showFiles(studio)).files['show.toml'].toString();
+    assert.equal(toml, tourToml.replace('picture = "picture.png"', 'picture = "photo.jpg"'));
+    // The picture's panel: the result and its palette, the cycling entries marked.
+    await studio.evaluate(() => window.studio.showTab('Picture'));
+    const panel = await studio.evaluate(() => ({
+      swatches: document.querySelectorAll('#palette div').length,
+      cycling: document.querySelectorAll('#palette div.cycling').length,
+      report: document.getElementById('picture-report').textContent,
+    }));
+    assert.equal(panel.swatches, 256);
+    assert.ok(panel.cycling > 0, JSON.stringify(panel));
+    assert.match(panel.report, /^400×300 JPEG, scaled to 320×200/);
+
+    const midi = fs.readFileSync(path.join(web.sourceDir, 'examples', 'midi-tune', 'tune.mid'));
+    await p.drop(studio, '#tune-drop', { 'tune.mid': midi });
+    await studio.waitFor(() => window.studio.files().has('tune.mid') && window.studio.check.ok,
+      undefined, 10000);
+    await studio.evaluate(() => window.studio.showTab('Tune'));
+    const tune = await studio.evaluate(() => ({
+      tracks: document.querySelectorAll('#tune-view table.list tr').length - 1,
+      voices: [...document.getElementById('tune-setting-tune-voice').options].map(o => o.value),
+    }));
+    assert.ok(tune.tracks >= 1, JSON.stringify(tune));
+    assert.deepEqual(tune.voices.filter(v => v), ['highest', 'lowest', 'last']);
+
+    const font = fs.readFileSync(path.join(tourDir, 'fonts', 'display.psf'));
+    await p.drop(studio, '#font-drop', { 'big.psf': font });
+    await studio.waitFor(() => window.studio.files().has('fonts/big.psf') && window.studio.check.ok,
+      undefined, 10000);
+    toml = (await p.showFiles(studio)).files['show.toml'].toString();
+    assert.match(toml, /^file = "tune\.mid"/m);
+    assert.match(toml, /^4 = "fonts\/big\.psf"/m);
+
+    const folder = path.join(work, 'dropped', 'tour');
     fs.cpSync(tourDir, folder, { recursive: true });
     fs.copyFileSync(jpeg, path.join(folder, 'photo.jpg'));
+    fs.writeFileSync(path.join(folder, 'tune.mid'), midi);
+    fs.writeFileSync(path.join(folder, 'fonts', 'big.psf'), font);
     fs.writeFileSync(path.join(folder, 'show.toml'), toml);
+    p.assertSameFiles((await p.showFiles(studio)).files, p.folderFiles(folder), 'the dropped files');
     const got = await p.download(studio, 'show');
-    assert.ok(Buffer.compare(got.bytes, native(folder, ['jpeg.show'])) === 0);
+    assert.ok(Buffer.compare(got.bytes, native(folder, ['dropped.show'])) === 0);
+    assert.deepEqual(browser.errors, []);
+  });
+
+  await t.test('"The key" brings the closing: the DOS screen with the closing message', async () => {
+    await studio.evaluate(() => document.getElementById('key').click());
+    await studio.waitFor(() => document.getElementById('screen').width === 720, undefined, 20000);
+  });
+
+  await t.test('a .show and each built program open as mode13 unpack makes them', async () => {
+    for (const [output, args] of Object.entries(kOutputs)) {
+      if (output === 'libretro') continue;
+      const player = players[output];
+      if (player && !fs.existsSync(path.join(web.binDir, player))) continue;
+      const built = path.join(work, 'native', args[0]);
+      const unpacked = path.join(work, 'unpacked', output);
+      fs.mkdirSync(path.dirname(unpacked), { recursive: true });
+      web.mode13('unpack', built, '-o', unpacked);
+      const name = await studio.evaluate(() => window.studio.name);
+      await openFile(studio, built);
+      await studio.waitFor(n => window.studio.name !== n, name, 10000);
+      p.assertSameFiles((await p.showFiles(studio)).files, p.folderFiles(unpacked), output);
+    }
     assert.deepEqual(browser.errors, []);
   });
 });

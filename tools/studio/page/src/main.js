@@ -100,13 +100,14 @@ class Studio {
     this.tomlEditor = new TextEditor($('toml-editor'), 'toml', text => this.editText('show.toml', text));
     this.settingsForm = new SettingsForm($('settings-form'), this.settings,
       ['', 'effects', 'tune', 'cycling', 'fonts', 'scroller', 'band', 'patch'],
-      text => this.editText('show.toml', text));
+      text => this.editToml(text));
     this.pictureForm = new SettingsForm($('picture-form'), this.settings,
-      ['picture', 'picture.colour', 'picture.cycle'], text => this.editText('show.toml', text));
+      ['picture', 'picture.colour', 'picture.cycle'], text => this.editToml(text),
+      'picture-setting');
     this.tuneBox = document.createElement('div');
     this.tuneBox.className = 'form';
     this.tuneForm = new SettingsForm(this.tuneBox, this.settings, ['tune'],
-      text => this.editText('show.toml', text));
+      text => this.editToml(text), 'tune-setting');
     this.mmlBox = document.createElement('div');
     this.mmlBox.className = 'editor';
     this.mmlBox.style.height = '60vh';
@@ -238,6 +239,12 @@ class Studio {
   scriptPath() { return this.settingFile('', 'script', 'script.txt'); }
   tunePath() { return this.settingFile('tune', 'file', null); }
   picturePath() { return this.settingFile('', 'picture', null) || this.settingFile('picture', 'file', null); }
+
+  // show.toml changed in a form: the raw text shows it at once.
+  editToml(text) {
+    this.editText('show.toml', text);
+    this.tomlEditor.setText(text);
+  }
 
   editText(path, text) {
     if (!path) return;
@@ -648,7 +655,12 @@ window.studio = {
   },
   seek: seconds => studio.preview.seek(seconds),
   // Puts the cursor at the end of line `line` of the editor `editor` (script, toml, mml).
-  placeCursor: (editor, line) => studio[`${editor}Editor`].goTo(line, Infinity),
+  placeCursor: (editor, line) => {
+    studio.showTab({ script: 'Script', toml: 'show.toml', mml: 'Tune' }[editor]);
+    studio[`${editor}Editor`].goTo(line, Infinity);
+  },
+  // The text in the editor `editor` (script, toml, mml).
+  editorText: editor => studio[`${editor}Editor`].text,
   // Resolves when every change so far is in the browser's storage.
   kept: () => studio.keeping,
   said: editor => studio[`${editor}Editor`].shownDiagnostics(),

@@ -23,9 +23,11 @@ function tomlValue(kind, text) {
 
 export class SettingsForm {
   // `sections`: which sections it shows ('' the top level); onEdit(text) with show.toml's new
-  // text when the author changes a field.
-  constructor(parent, settings, sections, onEdit) {
+  // text when the author changes a field; `prefix` starts the ids of its fields
+  // (PREFIX-SECTION-KEY, 'top' the top level's section).
+  constructor(parent, settings, sections, onEdit, prefix = 'setting') {
     this.parent = parent;
+    this.prefix = prefix;
     this.onEdit = onEdit;
     this.fields = [];  // { section, key, kind, input, said }
     this.text = '';
@@ -75,7 +77,7 @@ export class SettingsForm {
       input.spellcheck = false;
       if (!['file', 'text', 'colour', 'integer'].includes(key.kind)) input.placeholder = 'TOML, as in the text';
     }
-    const id = `setting-${row.section || 'top'}-${key.name}`.replace(/[^A-Za-z0-9_-]/g, '_');
+    const id = `${this.prefix}-${row.section || 'top'}-${key.name}`.replace(/[^A-Za-z0-9_-]/g, '_');
     input.id = id;
     input.dataset.section = row.section;
     input.dataset.key = key.name;
