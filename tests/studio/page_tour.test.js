@@ -77,21 +77,6 @@ test('the tour in the studio, in Chromium', async t => {
     }
   });
 
-  await t.test('the .zip round trip: unzip gives the folder, and the page opens it again', async () => {
-    const zip = await p.download(studio, 'zip');
-    assert.equal(zip.name, 'tour.zip');
-    const zipFile = path.join(work, 'round', 'tour.zip');
-    fs.mkdirSync(path.dirname(zipFile), { recursive: true });
-    fs.writeFileSync(zipFile, zip.bytes);
-    execFileSync('unzip', ['-q', zipFile, '-d', path.join(work, 'round')]);
-    const unzipped = path.join(work, 'round', 'tour');
-    p.assertSameFiles(p.folderFiles(unzipped), tourFiles, 'the unzipped folder');
-    assert.ok(Buffer.compare(native(unzipped, ['round.show']), native(tourDir, kOutputs.show)) === 0);
-    await openFile(studio, zipFile);
-    await studio.waitFor(() => window.studio.name === 'tour-2', undefined, 10000);
-    p.assertSameFiles((await p.showFiles(studio)).files, tourFiles, 'the .zip opened again');
-  });
-
   await t.test("a seek to 60 s shows native --dump-frames' refresh", async () => {
     await studio.evaluate(() => window.studio.seek(60));
     await studio.waitFor(() => window.studio.preview.landing !== null && !window.studio.preview.seeking,
@@ -121,6 +106,21 @@ test('the tour in the studio, in Chromium', async t => {
       await studio.waitFor(() => window.studio.preview.time > 62, undefined, 10000);
       await studio.raw.screenshot({ path: process.env.MODE13_STUDIO_SCREENSHOT });
     }
+  });
+
+  await t.test('the .zip round trip: unzip gives the folder, and the page opens it again', async () => {
+    const zip = await p.download(studio, 'zip');
+    assert.equal(zip.name, 'tour.zip');
+    const zipFile = path.join(work, 'round', 'tour.zip');
+    fs.mkdirSync(path.dirname(zipFile), { recursive: true });
+    fs.writeFileSync(zipFile, zip.bytes);
+    execFileSync('unzip', ['-q', zipFile, '-d', path.join(work, 'round')]);
+    const unzipped = path.join(work, 'round', 'tour');
+    p.assertSameFiles(p.folderFiles(unzipped), tourFiles, 'the unzipped folder');
+    assert.ok(Buffer.compare(native(unzipped, ['round.show']), native(tourDir, kOutputs.show)) === 0);
+    await openFile(studio, zipFile);
+    await studio.waitFor(() => window.studio.name === 'tour-2', undefined, 10000);
+    p.assertSameFiles((await p.showFiles(studio)).files, tourFiles, 'the .zip opened again');
   });
 
   await t.test('bad input is refused in one line, the show untouched', async () => {
