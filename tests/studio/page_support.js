@@ -5,9 +5,9 @@
 // further), files dropped on it as a viewer drops them, and its state read through window.studio.
 
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
 const path = require('node:path');
 const web = require(path.join(process.env.MODE13_SOURCE_DIR, 'tests/host/web/support.js'));
+const { folderFiles } = require('./support.js');
 
 const kViewport = { width: 1400, height: 900 };
 
@@ -84,19 +84,6 @@ async function showFiles(page) {
     return { name: window.studio.name, files: out };
   });
   return { name, files: Object.fromEntries(Object.entries(files).map(([p, b]) => [p, Buffer.from(b, 'base64')])) };
-}
-
-// Every file under `dir` ({ path: Buffer }, '/' between folders).
-function folderFiles(dir) {
-  const files = {};
-  const walk = (at, prefix) => {
-    for (const e of fs.readdirSync(at, { withFileTypes: true })) {
-      if (e.isDirectory()) walk(path.join(at, e.name), prefix + e.name + '/');
-      else files[prefix + e.name] = fs.readFileSync(path.join(at, e.name));
-    }
-  };
-  walk(dir, '');
-  return files;
 }
 
 function assertSameFiles(actual, expected, what) {
