@@ -197,6 +197,14 @@ test('the tour in the studio, in Chromium', async t => {
     }));
     assert.ok(tune.tracks >= 1, JSON.stringify(tune));
     assert.deepEqual(tune.voices.filter(v => v), ['highest', 'lowest', 'last']);
+    // A channel of the file's chosen by its button: [tune] channel names it.
+    const channel = await studio.evaluate(() => {
+      const button = document.querySelector('#tune-view button[data-choose^="channel-"]');
+      button.click();
+      return Number(button.dataset.choose.slice('channel-'.length));
+    });
+    await studio.waitFor(c => new TextDecoder().decode(window.studio.files().get('show.toml'))
+      .includes(`channel = ${c}`) && window.studio.check.ok, channel, 5000);
 
     const font = fs.readFileSync(path.join(tourDir, 'fonts', 'display.psf'));
     await p.drop(studio, '#font-drop', { 'big.psf': font });

@@ -582,7 +582,10 @@ class Studio {
       const path = this.tunePath();
       const box = $('tune-view');
       if (path && /\.midi?$/i.test(path)) {
-        drawMidi(box, this.show.handle.midi(path), path, this.tuneBox);
+        drawMidi(box, this.show.handle.midi(path), path, this.tuneBox, (key, value) => this.guard(() => {
+          this.editToml(setTomlValue(this.text('show.toml'), 'tune', key, String(value)));
+          this.refreshPanels();
+        }));
       } else {
         if (box.firstChild !== this.tuneBox) box.replaceChildren(this.tuneBox, this.mmlBox);
         if (path && !path.endsWith('.song')) this.mmlEditor.setText(this.text(path));

@@ -70,9 +70,10 @@ export function drawPicture(canvas, paletteBox, report, picture) {
   report.textContent = lines.join('\n');
 }
 
-// The tune's panel for a MIDI file: its tracks and their channels, the [tune] settings' form and
-// what check says of the file.
-export function drawMidi(box, midi, path, formBox) {
+// The tune's panel for a MIDI file: its tracks and their channels, each a button that chooses it
+// for the tune (onChoose('track', number) or onChoose('channel', channel)), the [tune] settings'
+// form and what check says of the file.
+export function drawMidi(box, midi, path, formBox, onChoose) {
   box.replaceChildren();
   box.append(element('h3', { textContent: path }));
   if (!midi.ok) {
@@ -83,10 +84,20 @@ export function drawMidi(box, midi, path, formBox) {
   const table = element('table', { className: 'list' });
   table.append(element('tr', {}, element('th', { textContent: 'track' }), element('th', { textContent: 'name' }),
     element('th', { textContent: 'notes' }), element('th', { textContent: 'channels (notes)' })));
+  const choice = (text, title, key, value) => {
+    const button = element('button', { textContent: text, title });
+    button.dataset.choose = `${key}-${value}`;
+    button.addEventListener('click', () => onChoose(key, value));
+    return button;
+  };
   for (const t of midi.tracks) {
-    table.append(element('tr', {}, element('td', { textContent: String(t.number) }),
+    const channels = element('td');
+    for (const c of t.channels)
+      channels.append(choice(`${c.channel} (${c.notes})`, `the tune from channel ${c.channel}`, 'channel', c.channel), ' ');
+    table.append(element('tr', {},
+      element('td', {}, choice(String(t.number), `the tune from track ${t.number}`, 'track', t.number)),
       element('td', { textContent: t.name }), element('td', { textContent: String(t.notes) }),
-      element('td', { textContent: t.channels.map(c => `${c.channel} (${c.notes})`).join(', ') })));
+      channels));
   }
   box.append(element('p', { textContent: `A Standard MIDI File of format ${midi.format}; the voices: ${midi.voices.join(', ')}.` }));
   box.append(table, formBox);
