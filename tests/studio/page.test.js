@@ -57,6 +57,7 @@ for (const kind of web.browsers()) {
     const browser = await kind.launch();
     t.after(() => browser.close());
     let studio = await p.openStudio(browser, page);
+    let edited = null;  // the show as the reload test left it
 
     await t.test('opens from the disk with the starter show playing', async () => {
       await studio.waitFor(() => window.studio.preview.frame > 20 && window.studio.preview.state === 1,
@@ -127,6 +128,7 @@ for (const kind of web.browsers()) {
       const after = await p.showFiles(studio);
       assert.equal(after.name, before.name);
       p.assertSameFiles(after.files, before.files, 'the show after a reload');
+      edited = after;
     });
 
     await t.test("the tour dropped in as a .zip downloads as mode13 build's outputs", async () => {
@@ -138,6 +140,19 @@ for (const kind of web.browsers()) {
         const got = await p.download(studio, output);
         assert.ok(Buffer.compare(got.bytes, native()) === 0, `the ${output} download (${got.name})`);
       }
+    });
+
+    await t.test('the shows are kept by name: the list switches back to the edited one', async () => {
+      const shows = await studio.evaluate(() =>
+        [...document.getElementById('show-list').options].map(o => o.value));
+      assert.deepEqual(shows, ['mine', 'tour']);
+      await studio.evaluate(() => {
+        const list = document.getElementById('show-list');
+        list.value = 'mine';
+        list.dispatchEvent(new Event('change'));
+      });
+      await studio.waitFor(() => window.studio.name === 'mine', undefined, 5000);
+      p.assertSameFiles((await p.showFiles(studio)).files, edited.files, 'the edited show');
       assert.deepEqual(browser.errors, []);
     });
   });
