@@ -247,4 +247,12 @@ test('the tour in the studio, in Chromium', async t => {
     }
     assert.deepEqual(browser.errors, []);
   });
+
+  await t.test('a browser without WebAssembly gets one line that says so', async () => {
+    const bare = await browser.openPage(page, { beforeScript: () => { delete window.WebAssembly; } });
+    await bare.waitFor(() => document.getElementById('line').textContent !== '', undefined, 10000);
+    assert.equal(await p.line(bare), 'The studio cannot start in this browser: this browser runs ' +
+      'no WebAssembly (or has it switched off), which the studio needs.');
+    await bare.close();
+  });
 });

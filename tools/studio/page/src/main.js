@@ -54,6 +54,12 @@ class Studio {
 
   async start() {
     const started = performance.now();
+    if (typeof WebAssembly !== 'object')
+      throw new Error('this browser runs no WebAssembly (or has it switched off), which the ' +
+        'studio needs');
+    if (typeof DecompressionStream !== 'function')
+      throw new Error('this browser cannot unpack what the page carries (it has no ' +
+        'DecompressionStream): a current Chromium or Firefox can');
     const [module, store] = await Promise.all([
       openModule(),
       ShowStore.open().catch(e => { this.storeError = e; return null; }),
