@@ -3,34 +3,8 @@
 # unless that same lock is installed there already; then touches STAMP.
 # Run as: cmake -DSOURCE_DIR=... -DWORK_DIR=... -DSTAMP=... -P install_tools.cmake
 cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/../../../cmake/npm_ci.cmake)
 
-find_program(NPM npm)
-if(NOT NPM)
-  message(FATAL_ERROR "npm is not installed (scripts/install-deps installs it)")
-endif()
-
-set(lock "${SOURCE_DIR}/package-lock.json")
-set(installed "${WORK_DIR}/node_modules/.mode13-installed-lock.json")
-set(up_to_date FALSE)
-if(EXISTS "${installed}" AND EXISTS "${WORK_DIR}/node_modules/esbuild/package.json")
-  file(SHA256 "${lock}" want)
-  file(SHA256 "${installed}" have)
-  if(want STREQUAL have)
-    set(up_to_date TRUE)
-  endif()
-endif()
-
-if(NOT up_to_date)
-  file(MAKE_DIRECTORY "${WORK_DIR}")
-  file(COPY_FILE "${SOURCE_DIR}/package.json" "${WORK_DIR}/package.json")
-  file(COPY_FILE "${lock}" "${WORK_DIR}/package-lock.json")
-  execute_process(
-    COMMAND "${NPM}" ci --ignore-scripts --no-audit --no-fund
-    WORKING_DIRECTORY "${WORK_DIR}"
-    RESULT_VARIABLE failed)
-  if(failed)
-    message(FATAL_ERROR "npm ci could not install the studio page's tools (CodeMirror, esbuild)")
-  endif()
-  file(COPY_FILE "${lock}" "${installed}")
-endif()
+npm_ci("${SOURCE_DIR}" "${WORK_DIR}" "the studio page's tools (CodeMirror, esbuild)"
+       esbuild @codemirror/view)
 file(TOUCH "${STAMP}")
