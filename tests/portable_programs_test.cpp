@@ -37,18 +37,11 @@ std::string build_intro(const TempDir& dir) {
 // The libraries that `program` needs and the newest glibc it asks for are glibc's own, from 2.35.
 void expect_needs_only_glibc(const std::string& program) {
   SCOPED_TRACE(program);
-  const auto dynamic = run_tool({"readelf", "--dynamic", program});
-  ASSERT_EQ(dynamic.status, 0) << dynamic.err;
-  std::set<std::string> allowed = {"libc.so.6", "libm.so.6", "libdl.so.2", "libpthread.so.0",
-                                   "ld-linux-x86-64.so.2"};
-#ifdef __SANITIZE_ADDRESS__
-  // The sanitizer build's programs also need the sanitizers' own runtimes.
-  allowed.insert({"libasan.so.8", "libubsan.so.1"});
-#endif
-  const std::set<std::string> needed = testing::words_after(dynamic.out, "Shared library: [", ']');
-  EXPECT_TRUE(needed.contains("libc.so.6")) << dynamic.out;
-  for (const std::string& library : needed)
-    EXPECT_TRUE(allowed.contains(library)) << library << " is needed:\n" << dynamic.out;
+  const std::set<std::string> allowed = {"libc.so.6", "libm.so.6", "libdl.so.2", "libpthread.so.0",
+                                         "ld-linux-x86-64.so.2"};
+  const std::set<std::string> needed = testing::needed_libraries(program);
+  EXPECT_TRUE(needed.contains("libc.so.6"));
+  for (const std::string& library : needed) EXPECT_TRUE(allowed.contains(library)) << library;
 
   // The newest symbol version that it asks of glibc, as "(GLIBC_2.35)" in objdump's table.
   const auto symbols = run_tool({"objdump", "--dynamic-syms", program});

@@ -155,6 +155,15 @@ std::set<std::string> words_after(const std::string& text, const std::string& ma
   return found;
 }
 
+std::set<std::string> needed_libraries(const std::string& path) {
+  const ProcessResult dynamic = run_tool({"readelf", "--dynamic", path});
+  if (dynamic.status != 0)
+    throw std::runtime_error("readelf cannot read " + path + ": " + dynamic.err);
+  std::set<std::string> needed = words_after(dynamic.out, "Shared library: [", ']');
+  for (const char* runtime : {"libasan.so.8", "libubsan.so.1"}) needed.erase(runtime);
+  return needed;
+}
+
 std::string read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};

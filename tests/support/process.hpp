@@ -77,6 +77,11 @@ std::string read_file(const std::string& path);
 // Each word of `text` that follows `marker` up to `end`, as "libc.so.6" in readelf's
 // "Shared library: [libc.so.6]" lines.
 std::set<std::string> words_after(const std::string& text, const std::string& marker, char end);
+
+// The shared libraries that the program or library at `path` names as needed (readelf's dynamic
+// section), without the sanitizers' own runtimes that the sanitizer build adds to every one.
+// Throws when readelf cannot read it.
+std::set<std::string> needed_libraries(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
 
 // The names in a folder, sorted.

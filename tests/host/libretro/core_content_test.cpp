@@ -168,18 +168,12 @@ TEST(LibretroCore, ExportsTheEntryPointsAloneAndCarriesItsCppRuntime) {
   }
   EXPECT_EQ(entry_points, 25);
 
-  const auto dynamic = testing::run_tool({"readelf", "--dynamic", testing::kLibretroCore});
-  ASSERT_EQ(dynamic.status, 0) << dynamic.err;
-  std::set<std::string> allowed = {"libc.so.6",      "libm.so.6",  "ld-linux-x86-64.so.2",
-                                   "libpng16.so.16", "libz.so.1",  "libjpeg.so.62",
-                                   "libgif.so.7",    "libdl.so.2", "libpthread.so.0"};
-#ifdef __SANITIZE_ADDRESS__
-  allowed.insert({"libasan.so.8", "libubsan.so.1"});
-#endif
-  const std::set<std::string> needed = testing::words_after(dynamic.out, "Shared library: [", ']');
-  EXPECT_TRUE(needed.contains("libc.so.6")) << dynamic.out;
-  for (const std::string& library : needed)
-    EXPECT_TRUE(allowed.contains(library)) << library << " is needed:\n" << dynamic.out;
+  const std::set<std::string> allowed = {"libc.so.6",      "libm.so.6",  "ld-linux-x86-64.so.2",
+                                         "libpng16.so.16", "libz.so.1",  "libjpeg.so.62",
+                                         "libgif.so.7",    "libdl.so.2", "libpthread.so.0"};
+  const std::set<std::string> needed = testing::needed_libraries(testing::kLibretroCore);
+  EXPECT_TRUE(needed.contains("libc.so.6"));
+  for (const std::string& library : needed) EXPECT_TRUE(allowed.contains(library)) << library;
 }
 
 }  // namespace
