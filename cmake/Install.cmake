@@ -17,6 +17,9 @@ endif()
 if(TARGET mode13_web_pages)
   install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/intro.html DESTINATION ${MODE13_PLAYER_DATA_DIR})
 endif()
+if(TARGET mode13_studio_page)
+  install(FILES ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/studio.html DESTINATION ${MODE13_PLAYER_DATA_DIR})
+endif()
 
 # The libretro core and its .info file, where frontends look for cores of the user's own:
 # PREFIX/lib/libretro (Debian's RetroArch keeps its own in /usr/lib/x86_64-linux-gnu/libretro and

@@ -121,6 +121,10 @@ TEST(ReadmeCommands, EachLineIsACommandThatWorksOrASynopsis) {
       if (line.find("--watch") != std::string::npos) continue;
       // The web player is built only where emscripten is installed.
       if (line.ends_with(".html") && !fs::exists(fs::path(MODE13_BIN_DIR) / "intro.html")) continue;
+      // The studio's page also needs Node.js and npm.
+      if (line.starts_with(kBuildPrograms + "mode13 studio") &&
+          !fs::exists(fs::path(MODE13_BIN_DIR) / "studio.html"))
+        continue;
       // So is the Windows player only where mingw-w64 is, by the release build.
       if (line.find("--target windows") != std::string::npos &&
           !fs::exists(fs::path(MODE13_BIN_DIR) / "intro-windows.exe"))

@@ -36,6 +36,43 @@ void RealtimeDriver::begin_run() {
   over_ = false;
 }
 
+void RealtimeDriver::seek(pc::Nanos to) {
+  if (!show_) return;
+  if (!over_) {
+    session_.stop();
+    end_run();  // which begins the next run at once when the watch gave new content
+  }
+  if (over_) {
+    // The same content from its start, its working state as at program start.
+    const auto content = std::make_unique<ShowContent>(show_->content);
+    *show_ = Show{};
+    show_->content = *content;
+    begin_run();
+  }
+  seek_to_ = to;
+}
+
+// Steps the run headless towards the seek's time for one slice of wall-clock time; true once it
+// is there (or the run ended before): the refresh at or after it is stepped to and due now, and
+// the sound before it has been rendered and left unheard, so that what follows is heard as it
+// would have been.
+bool RealtimeDriver::run_seek() {
+  const pc::Nanos slice_end = setup_.clock.now() + kSeekSlice;
+  std::vector<std::int16_t> unheard;
+  while (true) {
+    if (!pending_) pending_ = session_.next_refresh();
+    // The speaker keeps only its latest changes: they are rendered at every refresh.
+    unheard.clear();
+    synth_.render_to(session_.pc().speaker(), session_.pc().now(), unheard);
+    if (!pending_ || pending_->time >= *seek_to_) break;
+    pending_.reset();
+    if (setup_.clock.now() >= slice_end) return false;
+  }
+  seek_to_.reset();
+  if (pending_) pacer_.start_at(setup_.clock.now() - pending_->time);
+  return true;
+}
+
 bool RealtimeDriver::advance() {
   while (!over_) {
     if (stop_status_ || restart_pending_) {
@@ -43,6 +80,7 @@ bool RealtimeDriver::advance() {
       end_run();
       continue;
     }
+    if (seek_to_ && !run_seek()) return true;
     if (!pending_) {
       pending_ = session_.next_refresh();
       if (!pending_) {

@@ -58,6 +58,15 @@ class RealtimeDriver final : public DriverControl {
   // The wall-clock time at which the next refresh is due.
   pc::Nanos next_due() const;
 
+  // Plays the show again from its start, run headless to show time `to` (the refreshes and the
+  // sound before it pass unseen and unheard, exactly as they would have played), then paced from
+  // there: the first refresh shown is the first at or after `to`. advance() does the headless
+  // part in slices of at most kSeekSlice of wall-clock time, so that a host with an event loop
+  // stays responsive; seeking() is true until it is done.
+  void seek(pc::Nanos to);
+  bool seeking() const { return seek_to_.has_value(); }
+  static constexpr pc::Nanos kSeekSlice = 20'000'000;
+
   // After the run: completes the session's outputs and returns the exit status: the first one a
   // part gave, else the show's own (or kStoppedStatus at the session's time limit).
   int finish();
@@ -72,6 +81,7 @@ class RealtimeDriver final : public DriverControl {
   void end_run();
   void poll_watch();
   void queue_sound(pc::Nanos t);
+  bool run_seek();
 
   DriverSetup setup_;
   Session session_;
@@ -82,6 +92,7 @@ class RealtimeDriver final : public DriverControl {
   std::vector<std::int16_t> samples_;
   std::optional<int> stop_status_;
   std::unique_ptr<ShowContent> next_;  // content the watch gave, for the next run
+  std::optional<pc::Nanos> seek_to_;   // the show time a seek runs to, until it is there
   bool restart_pending_ = false;
   bool over_ = true;
 };

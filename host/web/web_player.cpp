@@ -11,6 +11,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <exception>
@@ -135,6 +136,48 @@ EMSCRIPTEN_KEEPALIVE void mode13_frame() {
     p.error = e.what();
     p.state = kFailed;
   }
+}
+
+// The studio's preview: the content image in the buffer (mode13_image_buffer) plays from its start
+// at once, in place of the show playing, in a new run with its own view, sound and clock, as a
+// page that was opened with it would play it. Returns null, or one line that says why the image
+// cannot be played; the show playing then goes on.
+EMSCRIPTEN_KEEPALIVE const char* mode13_restart() {
+  WebPlayer& p = player();
+  auto content = std::make_unique<ShowContent>();
+  try {
+    read_image(p.image, *content);
+  } catch (const std::exception& e) {
+    p.error = e.what();
+    return p.error.c_str();
+  }
+  p.playing.reset();
+  p.show = Show{};
+  p.show.content = *content;
+  mode13_play();
+  return nullptr;
+}
+
+// The show played again from its start, run headless to show time `seconds` and played on from
+// there (RealtimeDriver::seek): mode13_frame does the headless part a slice at a time.
+EMSCRIPTEN_KEEPALIVE void mode13_seek(double seconds) {
+  WebPlayer& p = player();
+  if (!p.playing || p.state == kFailed || !(seconds >= 0)) return;
+  const double most = static_cast<double>(pc::kNever / 2) / pc::kNanosPerSecond;
+  p.playing->driver.seek(static_cast<pc::Nanos>(std::min(seconds, most) * pc::kNanosPerSecond));
+  p.state = kPlaying;
+}
+
+// 1 while a seek has yet to reach its time.
+EMSCRIPTEN_KEEPALIVE int mode13_seeking() {
+  const WebPlayer& p = player();
+  return p.playing && p.playing->driver.seeking() ? 1 : 0;
+}
+
+// The show time the player has reached, in seconds.
+EMSCRIPTEN_KEEPALIVE double mode13_show_time() {
+  const WebPlayer& p = player();
+  return p.playing ? static_cast<double>(p.playing->driver.now()) / pc::kNanosPerSecond : 0;
 }
 
 // 1 while the show plays, 0 once it has ended (mode13_status), -1 when the player failed

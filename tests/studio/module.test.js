@@ -196,6 +196,35 @@ test('the module', async t => {
     show.close();
   });
 
+  await t.test('writes the folder as a .zip that unzip makes into a folder building the same bytes', () => {
+    const tour = path.join(sourceDir, 'examples/tour');
+    const files = folderFiles(tour);
+    const show = showOf(studio, 'tour', files);
+    const zipped = show.zip();
+    assert.equal(zipped.file, 'tour.zip');
+    const bytes = zipped.fileBytes['tour.zip'];
+    assert.ok(Buffer.from(show.zip().fileBytes['tour.zip']).equals(bytes), 'the same bytes again');
+    const dir = path.join(work, 'unzipped');
+    fs.mkdirSync(dir);
+    fs.writeFileSync(path.join(dir, 'tour.zip'), bytes);
+    execFileSync('unzip', ['-q', 'tour.zip'], { cwd: dir });
+    mode13('build', tour, '-o', path.join(work, 'zip-a.show'));
+    mode13('build', path.join(dir, 'tour'), '-o', path.join(work, 'zip-b.show'));
+    assert.ok(fs.readFileSync(path.join(work, 'zip-a.show')).equals(
+      fs.readFileSync(path.join(work, 'zip-b.show'))));
+    const back = studio.readZip(bytes, 'tour.zip');
+    assert.equal(back.folder, 'tour');
+    assert.deepEqual(Object.keys(back.fileBytes).sort(), Object.keys(files).sort());
+    for (const [name, content] of Object.entries(files))
+      assert.ok(Buffer.from(back.fileBytes[name]).equals(content), name);
+    const damaged = Buffer.from(bytes);
+    damaged[damaged.length - 10] ^= 0xFF;
+    const refused = studio.readZip(damaged, 'tour.zip');
+    assert.equal(refused.ok, false);
+    assert.match(refused.error, /^tour\.zip: [^\n]+$/);
+    show.close();
+  });
+
   await t.test('gives the settings of README.md\'s table, and refuses names outside the folder', () => {
     const settings = studio.settings();
     const readme = fs.readFileSync(path.join(sourceDir, 'README.md'), 'utf8');

@@ -17,6 +17,7 @@
 #include "tools/mode13/command_args.hpp"
 #include "tools/mode13/commands.hpp"
 #include "tools/mode13/exit_status.hpp"
+#include "tools/mode13/player_path.hpp"
 #include "tools/mode13/web_page.hpp"
 
 namespace mode13::tools {
@@ -112,21 +113,6 @@ std::vector<std::string> take_target(const std::vector<std::string>& args,
     target = target_kind(value);
   }
   return rest;
-}
-
-// The player that an output is copied from: beside this program (in the build folder, and
-// `intro` where it is installed), else in ../share/mode13 (the other players where it is
-// installed). `hint` says where it comes from.
-fs::path player_path(const char* name, const char* hint = "") {
-  std::error_code ec;
-  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  if (ec) throw CannotRun("cannot find this program's own folder (/proc/self/exe)");
-  const fs::path beside = self.parent_path() / name;
-  const fs::path installed = self.parent_path().parent_path() / "share" / "mode13" / name;
-  for (const fs::path& player : {beside, installed})
-    if (fs::is_regular_file(player, ec)) return player;
-  throw CannotRun(std::string("cannot find the player '") + name + "': it is neither " +
-                  beside.string() + " nor " + installed.string() + hint);
 }
 
 // The player that an output of `kind` is copied from; none for a content image.

@@ -26,6 +26,8 @@ const Command kCommands[] = {
      record_usage, record_command},
     {"unpack", "unpack SOURCE -o DIR", "write a show back out as a show folder",
      usage_of<kUnpackUsage>, unpack_command},
+    {"studio", "studio [-o FILE]", "write the studio, a web page that makes intros",
+     usage_of<kStudioUsage>, studio_command},
 };
 
 }  // namespace

@@ -32,11 +32,13 @@ int build_command(const std::vector<std::string>& args);
 int run_command(const std::vector<std::string>& args);
 int record_command(const std::vector<std::string>& args);
 int unpack_command(const std::vector<std::string>& args);
+int studio_command(const std::vector<std::string>& args);
 extern const char* const kNewUsage;
 extern const char* const kCheckUsage;
 extern const char* const kBuildUsage;
 extern const char* const kRunUsage;
 std::string record_usage();  // its formats from their table (host/headless/recording_formats.hpp)
 extern const char* const kUnpackUsage;
+extern const char* const kStudioUsage;
 
 }  // namespace mode13::tools

@@ -89,6 +89,7 @@
         },
         picture: () => take(m._mode13_studio_picture(live())),
         midi: path => take(withBuffers([path], ([p]) => m._mode13_studio_midi(live(), p[0]))),
+        zip: () => take(m._mode13_studio_zip(live())),
         close: () => {
           if (handle) m._mode13_studio_free(handle);
           handle = 0;
@@ -101,6 +102,8 @@
       newShow,
       unpack: (bytes, source, folder) => take(withBuffers([file(bytes), source, folder],
         ([b, s, f]) => m._mode13_unpack(b[0], b[1], s[0], f[0]))),
+      readZip: (bytes, source) => take(withBuffers([file(bytes), source],
+        ([b, s]) => m._mode13_zip_read(b[0], b[1], s[0]))),
       builtinShow: () => take(m._mode13_builtin_show()),
       starter: (folder, picture, pictureName) => take(withBuffers(
         [folder, picture ? file(picture) : null, pictureName || ''],

@@ -116,6 +116,16 @@ EMSCRIPTEN_KEEPALIVE StudioResult* mode13_studio_midi(const StudioShow* show, co
   return result_of([&] { return mode13::studio::midi_tune(shown(show), text_of(path)); });
 }
 
+EMSCRIPTEN_KEEPALIVE StudioResult* mode13_studio_zip(const StudioShow* show) {
+  return result_of([&] { return mode13::studio::zip_show(shown(show)); });
+}
+
+EMSCRIPTEN_KEEPALIVE StudioResult* mode13_zip_read(const std::uint8_t* data, std::size_t size,
+                                                   const char* source) {
+  return result_of(
+      [&] { return mode13::studio::read_zip_folder(bytes_of(data, size), text_of(source)); });
+}
+
 EMSCRIPTEN_KEEPALIVE StudioResult* mode13_unpack(const std::uint8_t* data, std::size_t size,
                                                  const char* source, const char* folder) {
   return result_of([&] {

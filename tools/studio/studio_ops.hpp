@@ -45,6 +45,11 @@ StudioResult show_picture(const StudioShow& show);
 // (studio_midi.cpp).
 StudioResult midi_tune(const StudioShow& show, const std::string& path);
 
+// The show folder as a .zip archive, its files inside a folder of the show's name; and the files
+// of an archive named `source` (studio_zip.cpp).
+StudioResult zip_show(const StudioShow& show);
+StudioResult read_zip_folder(std::span<const std::uint8_t> bytes, const std::string& source);
+
 // The settings of show.toml (studio_settings.cpp).
 StudioResult settings_table();
 

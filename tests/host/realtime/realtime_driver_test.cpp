@@ -278,6 +278,64 @@ TEST(RealtimeDriver, TheFirstRunMayCountShowTimeFromBeforeTheHostOpened) {
   EXPECT_GT(restart->second, started + kNanosPerSecond / 2);
 }
 
+// A seek plays the show again from its start, headless to the time asked for, in slices that
+// leave the host's event loop free, then paced from there with the sound it would have had.
+TEST(RealtimeDriver, SeekRunsHeadlessToTheTimeThenPlaysOnWithItsSound) {
+  // A clock that moves on 2 ms at every look, as a busy CPU's does: a seek takes many slices.
+  struct BusyClock final : WallClock {
+    pc::Nanos t = 7 * kNanosPerSecond;
+    pc::Nanos now() override { return t += 2'000'000; }
+  };
+  BusyClock clock;
+  FakeView view;
+  FakeSink sink;
+  SessionOptions options;
+  options.stop_after = 12 * kNanosPerSecond;
+  RealtimeDriver driver({.clock = clock, .views = {&view}, .audio = &sink, .inputs = {}}, options);
+  auto show = testing::builtin_show();
+  driver.start(*show);
+  while (driver.now() < kNanosPerSecond) ASSERT_TRUE(driver.advance());
+  const pc::Nanos to = 9 * kNanosPerSecond + 1;  // just after a refresh
+  const pc::Nanos asked = clock.t;
+  driver.seek(to);
+  sink.samples.clear();
+  int slices = 0;
+  while (driver.seeking()) {
+    ASSERT_TRUE(driver.advance());
+    ++slices;
+  }
+  EXPECT_GT(slices, 5);
+  const pc::Nanos landed = clock.t;
+  ::testing::internal::CaptureStderr();  // the stop at the time limit is said
+  while (driver.advance()) clock.t = std::max(clock.t, driver.next_due());
+  driver.finish();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(view.runs, 2);
+  std::uint64_t first = 1;
+  while (pc::retrace_start_ns(first) < to) ++first;
+  ASSERT_FALSE(view.frames.empty());
+  EXPECT_EQ(view.frames.front(), first);  // the first refresh at or after the time
+  for (std::size_t i = 0; i < view.frames.size(); ++i) ASSERT_EQ(view.frames[i], first + i);
+  EXPECT_LT(landed - asked, 3 * kNanosPerSecond);  // shown soon after, not 9 s later
+  EXPECT_GT(view.frames.size(), 200u);             // then played on to the stop at 12 s
+
+  // The sound from the refresh it landed on is the headless run's.
+  auto again = testing::builtin_show();
+  pc::SoftwarePc pc;
+  again->video = &pc;
+  again->services = &pc;
+  pc.run([&] { run_show(*again); }, 12 * kNanosPerSecond);
+  pc::SpeakerSynth synth;
+  std::vector<std::int16_t> reference;
+  synth.render_to(pc.speaker(), 12 * kNanosPerSecond, reference);
+  const std::size_t from = static_cast<std::size_t>(
+      (pc::retrace_start_ns(first) * AudioSink::kSampleRate + kNanosPerSecond - 1) /
+      kNanosPerSecond);
+  ASSERT_GT(sink.samples.size(), 100'000u);
+  ASSERT_LE(from + sink.samples.size(), reference.size());
+  EXPECT_TRUE(std::equal(sink.samples.begin(), sink.samples.end(), reference.begin() + from));
+}
+
 TEST(Pacer, FollowsTheWallClockAndStartsAfreshAfterAStall) {
   FakeClock clock;
   Pacer pacer(clock);

@@ -91,6 +91,9 @@ TEST(ExitStatus, EveryCommandFollowsTheOneRule) {
       {{"build", "builtin"}, 2, "mode13 build: no output given (-o OUT)"},
       {{"build", "builtin", "-o", "@toolongname.exe"}, 2, "not a name DOS can open"},
       {{"unpack", "builtin", "-o"}, 2, "mode13 unpack: -o needs a value"},
+      {{"studio", "--bogus"}, 2, "mode13 studio: unknown option --bogus"},
+      {{"studio", "@x.html"}, 2, "mode13 studio: one argument too many"},
+      {{"studio", "-o", "@a.html", "-o", "@b.html"}, 2, "mode13 studio: -o is given twice"},
       // A SOURCE that cannot be read: 2.
       {{"run", "@nothing", "--headless"}, 2, "mode13 run: " + std::string("@nothing")},
       {{"record", "@nothing", "-o", "@x.gif"}, 2, "nothing: no such file"},
@@ -125,6 +128,8 @@ TEST(ExitStatus, EveryCommandFollowsTheOneRule) {
       {{"run", "builtin", "--headless", "--wav", "/proc/nope/x.wav"}, 2, "--wav /proc/nope/x"},
       {{"build", "builtin", "-o", "/proc/x.show"}, 2, "/proc/x.show: cannot create"},
       {{"build", "builtin", "-o", "/dev/null"}, 2, "/dev/null: is a device"},
+      {{"studio", "-o", "/dev/null"}, 2, "/dev/null: is a device"},
+      {{"studio", "-o", "@errors"}, 2, "errors: is a folder"},
       {{"unpack", "builtin", "-o", "/proc/nope"}, 2, "/proc/nope: cannot create a folder"},
       {{"unpack", "builtin", "-o", "@junk"}, 2, "exists and is not a folder"},
       {{"new", "/proc/nope/x"}, 2, "/proc/nope/x: the folder /proc/nope does not exist"},

@@ -46,6 +46,7 @@ const CommandCase kCommands[] = {
     {"run", {"tools/mode13/run_command.cpp", "tools/common/arg_reader.cpp"}},
     {"record", {"tools/mode13/record_command.cpp", "tools/common/arg_reader.cpp"}},
     {"unpack", {"tools/mode13/command_args.cpp"}},
+    {"studio", {"tools/mode13/studio_command.cpp"}},
 };
 
 TEST(Help, EveryWayOfAskingPrintsToStandardOutput) {
