@@ -31,7 +31,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The most the page may be: it holds the players, compressed, and stays under 4 MB.
+// The most of the page that is read: the build keeps it under 4 MB (the players inside it
+// compressed); twice that leaves room and still refuses a file that is not the page.
 constexpr std::size_t kMostPageBytes = 8u << 20;
 
 constexpr const char* kPageHint =
