@@ -11,6 +11,7 @@
 //   });
 //   await page.evaluate(arg => document.title, arg);  // in the page, as puppeteer's evaluate
 //   await page.press('Space');                        // a key, by its KeyboardEvent.key or 'Space'
+//   await page.setFiles('#input', ['/path/a.zip']);   // files (not folders) for a file input
 //   await page.waitFor(() => window.ready === true, undefined, 5000);
 //   page.raw                                          // puppeteer's Page, for anything else
 //   browser.errors    // every console error and uncaught exception of its pages, as text
@@ -87,6 +88,12 @@ function wrap(page) {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     press: key => page.keyboard.press(key === 'Space' ? ' ' : key),
     setViewport: viewport => page.setViewport(viewport),
+    // Files (paths) for the file input `selector`; WebDriver BiDi gives files only, no folder.
+    setFiles: async (selector, files) => {
+      const input = await page.$(selector);
+      await input.uploadFile(...[].concat(files));
+      await input.dispose();
+    },
     waitFor: (fn, arg, timeout = 10000) => page.waitForFunction(fn, { timeout }, arg),
     close: () => page.close(),
   };

@@ -65,6 +65,7 @@ async function launchBrowser({ javaScriptEnabled = true } = {}) {
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         press: key => page.keyboard.press(key),
         setViewport: size => page.setViewportSize(size),
+        setFiles: (selector, files) => page.setInputFiles(selector, files),
         waitFor: (fn, arg, timeout = 10000) => page.waitForFunction(fn, arg, { timeout }),
         close: () => page.close(),
       };
