@@ -56,13 +56,17 @@ async function openFile(studio, file) {
 }
 
 // The fixtures every browser's run shares, made once: the tour as a .zip (by zip, from the
-// folder) and a .zip of 10 000 files (written by the studio's own module).
+// folder), a folder and a .zip of 10 000 files each (the .zip written by the studio's own module).
 let shared = null;
 async function fixtures() {
   if (shared) return shared;
   const tourZip = path.join(work, 'zipped', 'tour.zip');
   fs.mkdirSync(path.dirname(tourZip));
   execFileSync('zip', ['-q', '-r', tourZip, 'tour'], { cwd: path.dirname(tourDir) });
+  const manyFolder = path.join(work, 'many');
+  fs.mkdirSync(path.join(manyFolder, 'f'), { recursive: true });
+  fs.copyFileSync(path.join(tourDir, 'show.toml'), path.join(manyFolder, 'show.toml'));
+  for (let i = 1; i < 10000; ++i) fs.writeFileSync(path.join(manyFolder, 'f', `${i}.txt`), 'x');
   const manyZip = path.join(work, 'many.zip');
   const m = await module_.openStudio();
   const show = m.newShow('many');
@@ -70,14 +74,14 @@ async function fixtures() {
   const zipped = show.zip();
   show.close();
   fs.writeFileSync(manyZip, zipped.fileBytes[zipped.file]);
-  shared = { tourZip, manyZip };
+  shared = { tourZip, manyFolder, manyZip };
   return shared;
 }
 
 for (const kind of web.browsers()) {
 test(`the tour in the studio, in ${kind.name}`, async t => {
   const chromium = kind.name === 'chromium';
-  const { tourZip, manyZip } = await fixtures();
+  const { tourZip, manyFolder, manyZip } = await fixtures();
   const browser = await kind.launch();
   t.after(() => browser.close());
   const studio = await p.openStudio(browser, page);
@@ -166,6 +170,9 @@ test(`the tour in the studio, in ${kind.name}`, async t => {
       ['a damaged .zip', () => openFile(studio, brokenZip), /broken\.zip/],
       ['a file of 200 MB', () => openFile(studio, big), /big\.png.*200 MB/],
       ['a .zip of 10 000 files', () => openFile(studio, manyZip), /many\.zip/],
+      // Chromium's only: WebDriver BiDi gives Firefox's folder picker no folder.
+      ...(chromium ? [['a folder of 10 000 files through the folder picker',
+        () => studio.setFiles('#folder-input', manyFolder), /^many: holds more than 1000 files/]] : []),
     ];
     for (const [what, give, names] of cases) {
       await studio.evaluate(() => { document.getElementById('line').textContent = ''; });
