@@ -3,7 +3,8 @@
 // as an author uses it: no console errors and the starter show playing; an unknown command typed
 // into the script gets check's own diagnostic under its line, and fixing it clears it and plays
 // the show again; a reload keeps the edited show exactly; the tour's folder dropped in as a .zip
-// downloads as the .show and the web page that `mode13 build` makes.
+// downloads as the .show and the web page that `mode13 build` makes; shows renamed and deleted
+// (the prompt and the confirm answered).
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -154,6 +155,59 @@ for (const kind of web.browsers()) {
       await studio.waitFor(() => window.studio.name === 'mine', undefined, 5000);
       p.assertSameFiles((await p.showFiles(studio)).files, edited.files, 'the edited show');
       assert.deepEqual(browser.errors, []);
+    });
+
+    await t.test('a show renamed is kept under its new name only; a name taken is refused',
+      async () => {
+        assert.match(await p.answering(studio, '#show-rename', 'tour'), /new name/);
+        await studio.waitFor(() => document.getElementById('line').className === 'error');
+        assert.equal(await p.line(studio), 'There is a show named tour already: choose another name.');
+        assert.equal(await studio.evaluate(() => window.studio.name), 'mine');
+        assert.deepEqual(await p.shows(studio), ['mine', 'tour']);
+        // A change typed just before is kept with the show, under the new name.
+        await p.typeAtLineEnd(studio, 'script', 1, ' Renamed.');
+        await p.answering(studio, '#show-rename', 'edited');
+        await studio.waitFor(() => document.getElementById('line').textContent ===
+          'Renamed mine to edited.');
+        assert.equal(await studio.evaluate(() => window.studio.name), 'edited');
+        assert.deepEqual(await p.shows(studio), ['edited', 'tour']);
+        await studio.evaluate(() => window.studio.kept());
+        const before = await p.showFiles(studio);
+        assert.match(before.files['script.txt'].toString(), /Renamed\./);
+        await studio.close();
+        studio = await p.openStudio(browser, page);
+        const after = await p.showFiles(studio);
+        assert.equal(after.name, 'edited');
+        p.assertSameFiles(after.files, before.files, 'the renamed show after a reload');
+        assert.deepEqual(await p.shows(studio), ['edited', 'tour']);
+      });
+
+    await t.test('a show deleted is gone; the last one deleted leaves the starter show', async () => {
+      assert.equal(await p.answering(studio, '#show-delete', false),
+        'Delete the show edited from this browser?');
+      assert.equal(await studio.evaluate(() => window.studio.name), 'edited');
+      assert.deepEqual(await p.shows(studio), ['edited', 'tour']);
+      await p.answering(studio, '#show-delete', true);
+      await studio.waitFor(() => document.getElementById('line').textContent ===
+        'Deleted edited; this is tour.');
+      assert.equal(await studio.evaluate(() => window.studio.name), 'tour');
+      assert.deepEqual(await p.shows(studio), ['tour']);
+      p.assertSameFiles((await p.showFiles(studio)).files, p.folderFiles(tourDir), 'the tour');
+      const restarts = (await studio.evaluate(() => window.studio.preview)).restarts;
+      await p.answering(studio, '#show-delete', true);
+      await studio.waitFor(() => document.getElementById('line').textContent ===
+        'Deleted tour; this is mine, the starter show of mode13 new.');
+      assert.equal(await studio.evaluate(() => window.studio.name), 'mine');
+      assert.deepEqual(await p.shows(studio), ['mine']);
+      p.assertSameFiles((await p.showFiles(studio)).files,
+        p.folderFiles(path.join(work, `starter-${kind.name}`)), 'the starter show');
+      await studio.waitFor(r => window.studio.preview.restarts > r && window.studio.preview.state === 1,
+        restarts, 5000);
+      await studio.evaluate(() => window.studio.kept());
+      await studio.close();
+      studio = await p.openStudio(browser, page);
+      assert.equal(await studio.evaluate(() => window.studio.name), 'mine');
+      assert.deepEqual(await p.shows(studio), ['mine']);
     });
   });
 }

@@ -98,11 +98,30 @@ async function typeAtLineEnd(page, editor, line, text) {
   await page.raw.keyboard.type(text);
 }
 
+// Clicks `selector` with the dialog it opens (prompt or confirm) answered: `answer` typed into a
+// prompt and accepted, true accepted, false dismissed. Gives the dialog's message.
+async function answering(page, selector, answer) {
+  const asked = new Promise(resolve => page.raw.once('dialog', async dialog => {
+    const message = dialog.message();
+    if (answer === false) await dialog.dismiss();
+    else await dialog.accept(typeof answer === 'string' ? answer : undefined);
+    resolve(message);
+  }));
+  await page.evaluate(s => { document.querySelector(s).click(); }, selector);
+  return asked;
+}
+
+// The names in the page's list of shows.
+function shows(page) {
+  return page.evaluate(() => [...document.getElementById('show-list').options].map(o => o.value));
+}
+
 // The page's line (#line): its text.
 function line(page) {
   return page.evaluate(() => document.getElementById('line').textContent);
 }
 
 module.exports = {
-  web, openStudio, drop, download, showFiles, folderFiles, assertSameFiles, typeAtLineEnd, line,
+  web, openStudio, drop, download, showFiles, folderFiles, assertSameFiles, typeAtLineEnd, answering,
+  shows, line,
 };

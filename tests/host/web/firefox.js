@@ -7,7 +7,7 @@
 //   const browser = await firefox.launch({ prefs, env });   // headless, a new empty profile
 //   const page = await browser.openPage('/path/to/page.html', {
 //     viewport: { width: 1000, height: 700 },
-//     beforeScript: () => { delete window.WebAssembly; },   // runs before the page's own scripts
+//     beforeScript: () => { delete window.WebAssembly; },   // before the page's scripts (or a list)
 //   });
 //   await page.evaluate(arg => document.title, arg);  // in the page, as puppeteer's evaluate
 //   await page.press('Space');                        // a key, by its KeyboardEvent.key or 'Space'
@@ -70,7 +70,7 @@ async function launch({ prefs = {}, env = {} } = {}) {
       });
       page.on('pageerror', error => errors.push(`uncaught: ${error.message || error}`));
       await page.setViewport(viewport);
-      if (beforeScript) await page.evaluateOnNewDocument(beforeScript);
+      for (const script of [].concat(beforeScript || [])) await page.evaluateOnNewDocument(script);
       await page.goto(/^[a-z]+:/.test(file) ? file : pathToFileURL(file).href);
       return wrap(page);
     },

@@ -58,7 +58,7 @@ async function launchBrowser({ javaScriptEnabled = true } = {}) {
     async openPage(file, { viewport = { width: 1000, height: 700 }, beforeScript = null } = {}) {
       const page = await newPage();
       await page.setViewportSize(viewport);
-      if (beforeScript) await page.addInitScript(beforeScript);
+      for (const script of [].concat(beforeScript || [])) await page.addInitScript(script);
       await page.goto(pathToFileURL(file).href);
       return {
         raw: page,

@@ -49,7 +49,7 @@ class Studio {
     this.restartMs = [];
     this.tab = 'Script';
     this.storeError = null;
-    this.keeping = Promise.resolve();  // the storage's writes, in order
+    this.keeping = Promise.resolve(true);  // the storage's writes, in order
   }
 
   async start() {
@@ -137,7 +137,7 @@ class Studio {
     this.showTab('Script');
 
     // Shows.
-    $('show-list').addEventListener('change', () => this.switchShow($('show-list').value));
+    $('show-list').addEventListener('change', () => this.guard(() => this.switchShow($('show-list').value)));
     $('show-new').addEventListener('click', () => this.guard(() => this.newShow()));
     $('show-rename').addEventListener('click', () => this.guard(() => this.renameShow()));
     $('show-delete').addEventListener('click', () => this.guard(() => this.deleteShow()));
@@ -273,10 +273,19 @@ class Studio {
   }
 
   keep(path, bytes) {
-    if (!this.store) return;
     const name = this.show.name;
-    this.keeping = this.keeping.then(() => this.store.putFile(name, path, bytes))
-      .catch(e => this.storeFailed(e));
+    this.stored(() => this.store.putFile(name, path, bytes));
+  }
+
+  // Runs `work` (writes to the storage) after every write before it, so that the last change
+  // wins: true when it is stored.
+  stored(work) {
+    if (!this.store) return Promise.resolve(false);
+    this.keeping = this.keeping.then(work).then(() => true, e => {
+      this.storeFailed(e);
+      return false;
+    });
+    return this.keeping;
   }
 
   storeFailed(e) {
@@ -286,9 +295,11 @@ class Studio {
 
   // --- Shows ---
 
-  async uniqueName(name) {
+  // `name`, or with -2, -3, ... the first that no show has (`current`: the one being edited
+  // counted too).
+  async uniqueName(name, { current = true } = {}) {
     const names = new Set(this.store ? await this.store.names() : []);
-    if (this.show) names.add(this.show.name);
+    if (this.show && current) names.add(this.show.name);
     if (!names.has(name)) return name;
     for (let i = 2; ; ++i) if (!names.has(`${name}-${i}`)) return `${name}-${i}`;
   }
@@ -305,10 +316,8 @@ class Studio {
     }
     if (this.show) this.show.handle.close();
     this.show = { name, files: new Map(files), handle };
-    if (this.store) {
-      if (keep) await this.store.putShow(name, files).catch(e => this.storeFailed(e));
-      await this.store.setCurrent(name).catch(() => {});
-    }
+    if (keep) await this.stored(() => this.store.putShow(name, files));
+    await this.stored(() => this.store.setCurrent(name));
     this.playing = null;
     this.lastCheck = null;
     await this.listShows();
@@ -334,8 +343,8 @@ class Studio {
     this.refreshPanels();
   }
 
-  async newShow() {
-    const name = await this.uniqueName('mine');
+  async newShow({ current = true } = {}) {
+    const name = await this.uniqueName('mine', { current });
     const starter = this.module.starter(name);
     if (!starter.ok) throw new opening.Refused(starter.error);
     await this.loadShow(name, new Map(Object.entries(starter.fileBytes)));
@@ -355,27 +364,31 @@ class Studio {
     if (!/^[^/\\:*?"<>|]+$/.test(name) || name === '.' || name === '..')
       throw new opening.Refused(`'${wanted}' cannot be a folder's name`);
     if (name === this.show.name) return;
-    if ((await this.uniqueName(name)) !== name) throw new opening.Refused(`there is a show named ${name} already`);
+    if ((await this.uniqueName(name)) !== name)
+      throw new opening.Refused(`There is a show named ${name} already: choose another name.`);
     const old = this.show.name;
     this.show.handle.setName(name);
     this.show.name = name;
-    if (this.store) {
-      await this.store.putShow(name, this.show.files);
-      await this.store.deleteShow(old);
-      await this.store.setCurrent(name);
-    }
+    // After the writes queued under the old name, in one transaction.
+    const files = this.show.files;
+    const kept = await this.stored(() => this.store.renameShow(old, name, files));
     await this.listShows();
     this.runCheck();
+    if (kept || !this.store) this.say(`Renamed ${old} to ${name}.`);
   }
 
   async deleteShow() {
-    if (!confirm(`Delete the show ${this.show.name} from this browser?`)) return;
     const old = this.show.name;
-    if (this.store) await this.store.deleteShow(old);
-    const names = this.store ? await this.store.names() : [];
-    if (names.length) await this.switchShow(names[0]);
-    else await this.newShow();
-    this.say(`Deleted ${old}.`);
+    if (!confirm(`Delete the show ${old} from this browser?`)) return;
+    if (this.store && !(await this.stored(() => this.store.deleteShow(old)))) return;
+    const next = (this.store ? await this.store.names() : []).find(n => n !== old);
+    if (next) {
+      await this.switchShow(next);
+      this.say(`Deleted ${old}; this is ${next}.`);
+    } else {
+      await this.newShow({ current: false });
+      this.say(`Deleted ${old}; this is ${this.show.name}, the starter show of mode13 new.`);
+    }
   }
 
   async openFolder(name, files) {
