@@ -4,7 +4,8 @@
 // into the script gets check's own diagnostic under its line, and fixing it clears it and plays
 // the show again; a reload keeps the edited show exactly; the tour's folder dropped in as a .zip
 // downloads as the .show and the web page that `mode13 build` makes; shows renamed and deleted
-// (the prompt and the confirm answered).
+// (the prompt and the confirm answered), and a full storage said in one line while the page goes
+// on.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -209,5 +210,52 @@ for (const kind of web.browsers()) {
       assert.equal(await studio.evaluate(() => window.studio.name), 'mine');
       assert.deepEqual(await p.shows(studio), ['mine']);
     });
+
+    await t.test('a full storage: one line says the change is not kept, and the page goes on',
+      async () => {
+        await studio.close();
+        studio = await p.openStudio(browser, page, { fillable: true });
+        await studio.evaluate(() => { window.__storageFull = true; });
+        const restarts = (await studio.evaluate(() => window.studio.preview)).restarts;
+        await p.typeAtLineEnd(studio, 'script', 1, ' Not kept.');
+        const unkept = 'This browser did not keep the last change (its storage is full): ' +
+          'download the show as a .zip to keep it.';
+        await studio.waitFor(text => document.getElementById('line').textContent === text, unkept);
+        assert.equal(await studio.evaluate(() => document.getElementById('line').className), 'error');
+        // The change is the show's all the same: it plays, and the .zip holds it.
+        await studio.waitFor(r => window.studio.preview.restarts > r, restarts, 5000);
+        const zip = await p.download(studio, 'zip');
+        const zipFile = path.join(work, `unkept-${kind.name}.zip`);
+        fs.writeFileSync(zipFile, zip.bytes);
+        const { execFileSync } = require('node:child_process');
+        assert.match(execFileSync('unzip', ['-p', zipFile, 'mine/script.txt']).toString(), /Not kept\./);
+        assert.equal(await p.line(studio), `Downloaded mine.zip: the show folder. ${unkept}`);
+        // Room again: the next change, of another file, writes the whole show, the refused change
+        // with it.
+        await studio.evaluate(() => { window.__storageFull = false; });
+        await studio.evaluate(() => {
+          const opening = document.getElementById('setting-effects-opening');
+          opening.value = 'fade_text_screen';
+          opening.dispatchEvent(new Event('change'));
+        });
+        await studio.evaluate(() => window.studio.kept());
+        assert.equal(await p.line(studio), 'This browser keeps mine again.');
+        const before = await p.showFiles(studio);
+        assert.match(before.files['script.txt'].toString(), /Not kept\./);
+        assert.match(before.files['show.toml'].toString(), /^opening = "fade_text_screen"$/m);
+        await studio.close();
+        studio = await p.openStudio(browser, page, { fillable: true });
+        p.assertSameFiles((await p.showFiles(studio)).files, before.files, 'the show kept again');
+        // A new show made while the storage is full: it is edited and played all the same.
+        await studio.evaluate(() => { window.__storageFull = true; });
+        const restartsNew = (await studio.evaluate(() => window.studio.preview)).restarts;
+        await studio.evaluate(() => document.getElementById('show-new').click());
+        await studio.waitFor(text => document.getElementById('line').textContent === text,
+          `A new show, mine-2: the starter show of mode13 new. ${unkept}`);
+        assert.equal(await studio.evaluate(() => window.studio.name), 'mine-2');
+        await studio.waitFor(r => window.studio.preview.restarts > r && window.studio.check.ok,
+          restartsNew, 5000);
+        assert.deepEqual(browser.errors, []);
+      });
   });
 }

@@ -31,9 +31,21 @@ function keepDownloads() {
   };
 }
 
-// The page `file` open in `browser` (a launched browser of web.browsers()), ready to edit.
-async function openStudio(browser, file) {
-  const page = await browser.openPage(file, { viewport: kViewport, beforeScript: keepDownloads });
+// Makes the browser's storage refuse every write while window.__storageFull is true, as a full
+// one does: IndexedDB's put throws QuotaExceededError.
+function storageFillable() {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    if (window.__storageFull) throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    return put.apply(this, args);
+  };
+}
+
+// The page `file` open in `browser` (a launched browser of web.browsers()), ready to edit;
+// `fillable`: with storageFillable.
+async function openStudio(browser, file, { fillable = false } = {}) {
+  const page = await browser.openPage(file, { viewport: kViewport,
+    beforeScript: fillable ? [keepDownloads, storageFillable] : keepDownloads });
   await page.waitFor(() => window.studio && window.studio.readyMs !== undefined, undefined, 30000);
   return page;
 }

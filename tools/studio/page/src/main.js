@@ -50,6 +50,7 @@ class Studio {
     this.tab = 'Script';
     this.storeError = null;
     this.keeping = Promise.resolve(true);  // the storage's writes, in order
+    this.unkept = null;  // the show whose copy in the storage lacks a change the browser refused
   }
 
   async start() {
@@ -93,7 +94,13 @@ class Studio {
     });
   }
 
+  // Says `text` in the page's line; while the storage lacks a change of the show, that is said
+  // too.
   say(text, kind = '') {
+    if (kind !== 'error' && this.show && this.unkept === this.show.name) {
+      text = `${text} ${this.unkeptText()}`;
+      kind = 'error';
+    }
     $('line').textContent = text;
     $('line').className = kind;
   }
@@ -272,25 +279,44 @@ class Studio {
     this.queueCheck();
   }
 
+  // Writes the change of `path` to the storage; once a change was refused, the whole show, so
+  // that the stored copy catches up when the browser takes writes again.
   keep(path, bytes) {
     const name = this.show.name;
-    this.stored(() => this.store.putFile(name, path, bytes));
+    const files = this.show.files;
+    this.stored(() => (this.unkept === name ? this.store.putShow(name, files)
+      : this.store.putFile(name, path, bytes)), name);
   }
 
   // Runs `work` (writes to the storage) after every write before it, so that the last change
-  // wins: true when it is stored.
-  stored(work) {
+  // wins: true when it is stored. `name`: the show it writes whole or in part; a refusal marks
+  // that show's stored copy as lacking a change (said in the page's line), a whole write of it
+  // clears the mark.
+  stored(work, name = null) {
     if (!this.store) return Promise.resolve(false);
-    this.keeping = this.keeping.then(work).then(() => true, e => {
-      this.storeFailed(e);
+    this.keeping = this.keeping.then(work).then(() => {
+      if (name !== null && this.unkept === name) {
+        this.unkept = null;
+        if ($('line').textContent.endsWith(this.unkeptText(this.refusal)))
+          this.say(`This browser keeps ${name} again.`);
+      }
+      return true;
+    }, e => {
+      this.storeFailed(e, name);
       return false;
     });
     return this.keeping;
   }
 
-  storeFailed(e) {
-    this.say(`This browser did not keep the last change (${e && e.name === 'QuotaExceededError'
-      ? 'its storage is full' : 'its storage refused it'}): download the show as a .zip to keep it.`, 'error');
+  unkeptText(e = this.refusal) {
+    return `This browser did not keep the last change (${e && e.name === 'QuotaExceededError'
+      ? 'its storage is full' : 'its storage refused it'}): download the show as a .zip to keep it.`;
+  }
+
+  storeFailed(e, name) {
+    this.refusal = e;
+    if (name !== null) this.unkept = name;
+    this.say(this.unkeptText(e), 'error');
   }
 
   // --- Shows ---
@@ -316,7 +342,7 @@ class Studio {
     }
     if (this.show) this.show.handle.close();
     this.show = { name, files: new Map(files), handle };
-    if (keep) await this.stored(() => this.store.putShow(name, files));
+    if (keep) await this.stored(() => this.store.putShow(name, files), name);
     await this.stored(() => this.store.setCurrent(name));
     this.playing = null;
     this.lastCheck = null;
@@ -369,9 +395,10 @@ class Studio {
     const old = this.show.name;
     this.show.handle.setName(name);
     this.show.name = name;
+    if (this.unkept === old) this.unkept = name;
     // After the writes queued under the old name, in one transaction.
     const files = this.show.files;
-    const kept = await this.stored(() => this.store.renameShow(old, name, files));
+    const kept = await this.stored(() => this.store.renameShow(old, name, files), name);
     await this.listShows();
     this.runCheck();
     if (kept || !this.store) this.say(`Renamed ${old} to ${name}.`);
@@ -381,6 +408,7 @@ class Studio {
     const old = this.show.name;
     if (!confirm(`Delete the show ${old} from this browser?`)) return;
     if (this.store && !(await this.stored(() => this.store.deleteShow(old)))) return;
+    if (this.unkept === old) this.unkept = null;
     const next = (this.store ? await this.store.names() : []).find(n => n !== old);
     if (next) {
       await this.switchShow(next);
