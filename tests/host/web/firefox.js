@@ -7,7 +7,7 @@
 //   const browser = await firefox.launch({ prefs, env });   // headless, a new empty profile
 //   const page = await browser.openPage('/path/to/page.html', {
 //     viewport: { width: 1000, height: 700 },
-//     beforeScript: () => { delete window.WebAssembly; },   // before the page's scripts (or a list)
+//     beforeScript: () => { delete window.WebAssembly; },   // before its scripts (or a list)
 //   });
 //   await page.evaluate(arg => document.title, arg);  // in the page, as puppeteer's evaluate
 //   await page.press('Space');                        // a key, by its KeyboardEvent.key or 'Space'

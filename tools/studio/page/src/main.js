@@ -144,7 +144,8 @@ class Studio {
     this.showTab('Script');
 
     // Shows.
-    $('show-list').addEventListener('change', () => this.guard(() => this.switchShow($('show-list').value)));
+    $('show-list').addEventListener('change',
+      () => this.guard(() => this.switchShow($('show-list').value)));
     $('show-new').addEventListener('click', () => this.guard(() => this.newShow()));
     $('show-rename').addEventListener('click', () => this.guard(() => this.renameShow()));
     $('show-delete').addEventListener('click', () => this.guard(() => this.deleteShow()));
