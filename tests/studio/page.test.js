@@ -148,12 +148,7 @@ for (const kind of web.browsers()) {
       const shows = await studio.evaluate(() =>
         [...document.getElementById('show-list').options].map(o => o.value));
       assert.deepEqual(shows, ['mine', 'tour']);
-      await studio.evaluate(() => {
-        const list = document.getElementById('show-list');
-        list.value = 'mine';
-        list.dispatchEvent(new Event('change'));
-      });
-      await studio.waitFor(() => window.studio.name === 'mine', undefined, 5000);
+      await p.choose(studio, 'mine');
       p.assertSameFiles((await p.showFiles(studio)).files, edited.files, 'the edited show');
       assert.deepEqual(browser.errors, []);
     });
@@ -255,6 +250,26 @@ for (const kind of web.browsers()) {
         assert.equal(await studio.evaluate(() => window.studio.name), 'mine-2');
         await studio.waitFor(r => window.studio.preview.restarts > r && window.studio.check.ok,
           restartsNew, 5000);
+        // Switched away and back while the storage is full: the page held the show and its change.
+        await p.typeAtLineEnd(studio, 'script', 1, ' Held.');
+        await studio.waitFor(() => new TextDecoder().decode(window.studio.files().get('script.txt'))
+          .includes(' Held.'));
+        await p.choose(studio, 'mine');
+        assert.deepEqual(await p.shows(studio), ['mine', 'mine-2']);
+        await p.choose(studio, 'mine-2');
+        const held = await p.showFiles(studio);
+        assert.match(held.files['script.txt'].toString(), / Held\.$/m);
+        // Room again: the next change writes it whole.
+        await studio.evaluate(() => { window.__storageFull = false; });
+        await p.typeAtLineEnd(studio, 'script', 1, ' Kept.');
+        await studio.evaluate(() => window.studio.kept());
+        assert.equal(await p.line(studio), 'This browser keeps mine-2 again.');
+        const kept = await p.showFiles(studio);
+        await studio.close();
+        studio = await p.openStudio(browser, page);
+        assert.deepEqual(await p.shows(studio), ['mine', 'mine-2']);
+        await p.choose(studio, 'mine-2');
+        p.assertSameFiles((await p.showFiles(studio)).files, kept.files, 'the show held, kept');
         assert.deepEqual(browser.errors, []);
       });
   });

@@ -129,6 +129,16 @@ function shows(page) {
   return page.evaluate(() => [...document.getElementById('show-list').options].map(o => o.value));
 }
 
+// Chooses the show `name` in the page's list of shows; resolves when it is the one edited.
+async function choose(page, name) {
+  await page.evaluate(name => {
+    const list = document.getElementById('show-list');
+    list.value = name;
+    list.dispatchEvent(new Event('change'));
+  }, name);
+  await page.waitFor(name => window.studio.name === name, name, 5000);
+}
+
 // The page's line (#line): its text.
 function line(page) {
   return page.evaluate(() => document.getElementById('line').textContent);
@@ -136,5 +146,5 @@ function line(page) {
 
 module.exports = {
   web, openStudio, drop, download, showFiles, folderFiles, assertSameFiles, typeAtLineEnd, answering,
-  shows, line,
+  shows, choose, line,
 };

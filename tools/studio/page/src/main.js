@@ -50,7 +50,9 @@ class Studio {
     this.tab = 'Script';
     this.storeError = null;
     this.keeping = Promise.resolve(true);  // the storage's writes, in order
-    this.unkept = null;  // the show whose copy in the storage lacks a change the browser refused
+    // The shows whose copy in the storage lacks a change the browser refused: name -> files,
+    // held here while the tab lives, so that switching away and back loses nothing.
+    this.unkept = new Map();
   }
 
   async start() {
@@ -97,7 +99,7 @@ class Studio {
   // Says `text` in the page's line; while the storage lacks a change of the show, that is said
   // too.
   say(text, kind = '') {
-    if (kind !== 'error' && this.show && this.unkept === this.show.name) {
+    if (kind !== 'error' && this.show && this.unkept.has(this.show.name)) {
       text = `${text} ${this.unkeptText()}`;
       kind = 'error';
     }
@@ -285,25 +287,22 @@ class Studio {
   keep(path, bytes) {
     const name = this.show.name;
     const files = this.show.files;
-    this.stored(() => (this.unkept === name ? this.store.putShow(name, files)
-      : this.store.putFile(name, path, bytes)), name);
+    this.stored(() => (this.unkept.has(name) ? this.store.putShow(name, files)
+      : this.store.putFile(name, path, bytes)), name, files);
   }
 
   // Runs `work` (writes to the storage) after every write before it, so that the last change
-  // wins: true when it is stored. `name`: the show it writes whole or in part; a refusal marks
-  // that show's stored copy as lacking a change (said in the page's line), a whole write of it
-  // clears the mark.
-  stored(work, name = null) {
+  // wins: true when it is stored. `name`, `files`: the show it writes whole or in part; a refusal
+  // holds the show as unkept (said in the page's line), a whole write of it lets it go.
+  stored(work, name = null, files = null) {
     if (!this.store) return Promise.resolve(false);
     this.keeping = this.keeping.then(work).then(() => {
-      if (name !== null && this.unkept === name) {
-        this.unkept = null;
-        if ($('line').textContent.endsWith(this.unkeptText(this.refusal)))
-          this.say(`This browser keeps ${name} again.`);
-      }
+      if (name !== null && this.unkept.delete(name) &&
+          $('line').textContent.endsWith(this.unkeptText(this.refusal)))
+        this.say(`This browser keeps ${name} again.`);
       return true;
     }, e => {
-      this.storeFailed(e, name);
+      this.storeFailed(e, name, files);
       return false;
     });
     return this.keeping;
@@ -314,9 +313,9 @@ class Studio {
       ? 'its storage is full' : 'its storage refused it'}): download the show as a .zip to keep it.`;
   }
 
-  storeFailed(e, name) {
+  storeFailed(e, name, files) {
     this.refusal = e;
-    if (name !== null) this.unkept = name;
+    if (name !== null) this.unkept.set(name, files);
     this.say(this.unkeptText(e), 'error');
   }
 
@@ -326,6 +325,7 @@ class Studio {
   // counted too).
   async uniqueName(name, { current = true } = {}) {
     const names = new Set(this.store ? await this.store.names() : []);
+    for (const held of this.unkept.keys()) names.add(held);
     if (this.show && current) names.add(this.show.name);
     if (!names.has(name)) return name;
     for (let i = 2; ; ++i) if (!names.has(`${name}-${i}`)) return `${name}-${i}`;
@@ -343,7 +343,7 @@ class Studio {
     }
     if (this.show) this.show.handle.close();
     this.show = { name, files: new Map(files), handle };
-    if (keep) await this.stored(() => this.store.putShow(name, files), name);
+    if (keep) await this.stored(() => this.store.putShow(name, files), name, this.show.files);
     await this.stored(() => this.store.setCurrent(name));
     this.playing = null;
     this.lastCheck = null;
@@ -353,8 +353,8 @@ class Studio {
   }
 
   async listShows() {
-    const names = this.store ? await this.store.names() : [this.show.name];
-    if (!names.includes(this.show.name)) names.push(this.show.name);
+    const names = [...new Set([...(this.store ? await this.store.names() : []),
+      ...this.unkept.keys(), this.show.name])].sort((a, b) => a.localeCompare(b));
     $('show-list').replaceChildren(...names.map(n => {
       const o = document.createElement('option');
       o.value = n;
@@ -378,10 +378,11 @@ class Studio {
     this.say(`A new show, ${name}: the starter show of mode13 new.`);
   }
 
+  // The show `name` as kept, or as held here when the storage refused it (then written again).
   async switchShow(name) {
     if (!this.store || name === this.show.name) return;
-    const files = await this.store.files(name);
-    await this.loadShow(name, files, { keep: false });
+    const held = this.unkept.get(name);
+    await this.loadShow(name, held || await this.store.files(name), { keep: Boolean(held) });
   }
 
   async renameShow() {
@@ -396,10 +397,13 @@ class Studio {
     const old = this.show.name;
     this.show.handle.setName(name);
     this.show.name = name;
-    if (this.unkept === old) this.unkept = name;
+    if (this.unkept.has(old)) {
+      this.unkept.set(name, this.unkept.get(old));
+      this.unkept.delete(old);
+    }
     // After the writes queued under the old name, in one transaction.
     const files = this.show.files;
-    const kept = await this.stored(() => this.store.renameShow(old, name, files), name);
+    const kept = await this.stored(() => this.store.renameShow(old, name, files), name, files);
     await this.listShows();
     this.runCheck();
     if (kept || !this.store) this.say(`Renamed ${old} to ${name}.`);
@@ -409,8 +413,9 @@ class Studio {
     const old = this.show.name;
     if (!confirm(`Delete the show ${old} from this browser?`)) return;
     if (this.store && !(await this.stored(() => this.store.deleteShow(old)))) return;
-    if (this.unkept === old) this.unkept = null;
-    const next = (this.store ? await this.store.names() : []).find(n => n !== old);
+    this.unkept.delete(old);
+    const next = [...(this.store ? await this.store.names() : []), ...this.unkept.keys()]
+      .find(n => n !== old);
     if (next) {
       await this.switchShow(next);
       this.say(`Deleted ${old}; this is ${next}.`);
