@@ -3,7 +3,9 @@
 // as an author uses it: no console errors and the starter show playing; an unknown command typed
 // into the script gets check's own diagnostic under its line, and fixing it clears it and plays
 // the show again; a reload keeps the edited show exactly; the tour's folder dropped in as a .zip
-// downloads as the .show and the web page that `mode13 build` makes.
+// downloads as the .show and the web page that `mode13 build` makes; shows renamed and deleted
+// (the prompt and the confirm answered), and a full storage said in one line while the page goes
+// on.
 
 const test = require('node:test');
 const assert = require('node:assert/strict');
@@ -146,14 +148,129 @@ for (const kind of web.browsers()) {
       const shows = await studio.evaluate(() =>
         [...document.getElementById('show-list').options].map(o => o.value));
       assert.deepEqual(shows, ['mine', 'tour']);
-      await studio.evaluate(() => {
-        const list = document.getElementById('show-list');
-        list.value = 'mine';
-        list.dispatchEvent(new Event('change'));
-      });
-      await studio.waitFor(() => window.studio.name === 'mine', undefined, 5000);
+      await p.choose(studio, 'mine');
       p.assertSameFiles((await p.showFiles(studio)).files, edited.files, 'the edited show');
       assert.deepEqual(browser.errors, []);
     });
+
+    await t.test('a show renamed is kept under its new name only; a name taken is refused',
+      async () => {
+        assert.match(await p.answering(studio, '#show-rename', 'tour'), /new name/);
+        await studio.waitFor(() => document.getElementById('line').className === 'error');
+        assert.equal(await p.line(studio), 'There is a show named tour already: choose another name.');
+        assert.equal(await studio.evaluate(() => window.studio.name), 'mine');
+        assert.deepEqual(await p.shows(studio), ['mine', 'tour']);
+        // A change typed just before is kept with the show, under the new name.
+        await p.typeAtLineEnd(studio, 'script', 1, ' Renamed.');
+        await p.answering(studio, '#show-rename', 'edited');
+        await studio.waitFor(() => document.getElementById('line').textContent ===
+          'Renamed mine to edited.');
+        assert.equal(await studio.evaluate(() => window.studio.name), 'edited');
+        assert.deepEqual(await p.shows(studio), ['edited', 'tour']);
+        await studio.evaluate(() => window.studio.kept());
+        const before = await p.showFiles(studio);
+        assert.match(before.files['script.txt'].toString(), /Renamed\./);
+        await studio.close();
+        studio = await p.openStudio(browser, page);
+        const after = await p.showFiles(studio);
+        assert.equal(after.name, 'edited');
+        p.assertSameFiles(after.files, before.files, 'the renamed show after a reload');
+        assert.deepEqual(await p.shows(studio), ['edited', 'tour']);
+      });
+
+    await t.test('a show deleted is gone; the last one deleted leaves the starter show', async () => {
+      assert.equal(await p.answering(studio, '#show-delete', false),
+        'Delete the show edited from this browser?');
+      assert.equal(await studio.evaluate(() => window.studio.name), 'edited');
+      assert.deepEqual(await p.shows(studio), ['edited', 'tour']);
+      await p.answering(studio, '#show-delete', true);
+      await studio.waitFor(() => document.getElementById('line').textContent ===
+        'Deleted edited; this is tour.');
+      assert.equal(await studio.evaluate(() => window.studio.name), 'tour');
+      assert.deepEqual(await p.shows(studio), ['tour']);
+      p.assertSameFiles((await p.showFiles(studio)).files, p.folderFiles(tourDir), 'the tour');
+      const restarts = (await studio.evaluate(() => window.studio.preview)).restarts;
+      await p.answering(studio, '#show-delete', true);
+      await studio.waitFor(() => document.getElementById('line').textContent ===
+        'Deleted tour; this is mine, the starter show of mode13 new.');
+      assert.equal(await studio.evaluate(() => window.studio.name), 'mine');
+      assert.deepEqual(await p.shows(studio), ['mine']);
+      p.assertSameFiles((await p.showFiles(studio)).files,
+        p.folderFiles(path.join(work, `starter-${kind.name}`)), 'the starter show');
+      await studio.waitFor(r => window.studio.preview.restarts > r && window.studio.preview.state === 1,
+        restarts, 5000);
+      await studio.evaluate(() => window.studio.kept());
+      await studio.close();
+      studio = await p.openStudio(browser, page);
+      assert.equal(await studio.evaluate(() => window.studio.name), 'mine');
+      assert.deepEqual(await p.shows(studio), ['mine']);
+    });
+
+    await t.test('a full storage: one line says the change is not kept, and the page goes on',
+      async () => {
+        await studio.close();
+        studio = await p.openStudio(browser, page, { fillable: true });
+        await studio.evaluate(() => { window.__storageFull = true; });
+        const restarts = (await studio.evaluate(() => window.studio.preview)).restarts;
+        await p.typeAtLineEnd(studio, 'script', 1, ' Not kept.');
+        const unkept = 'This browser did not keep the last change (its storage is full): ' +
+          'download the show as a .zip to keep it.';
+        await studio.waitFor(text => document.getElementById('line').textContent === text, unkept);
+        assert.equal(await studio.evaluate(() => document.getElementById('line').className), 'error');
+        // The change is the show's all the same: it plays, and the .zip holds it.
+        await studio.waitFor(r => window.studio.preview.restarts > r, restarts, 5000);
+        const zip = await p.download(studio, 'zip');
+        const zipFile = path.join(work, `unkept-${kind.name}.zip`);
+        fs.writeFileSync(zipFile, zip.bytes);
+        const { execFileSync } = require('node:child_process');
+        assert.match(execFileSync('unzip', ['-p', zipFile, 'mine/script.txt']).toString(), /Not kept\./);
+        assert.equal(await p.line(studio), `Downloaded mine.zip: the show folder. ${unkept}`);
+        // Room again: the next change, of another file, writes the whole show, the refused change
+        // with it.
+        await studio.evaluate(() => { window.__storageFull = false; });
+        await studio.evaluate(() => {
+          const opening = document.getElementById('setting-effects-opening');
+          opening.value = 'fade_text_screen';
+          opening.dispatchEvent(new Event('change'));
+        });
+        await studio.evaluate(() => window.studio.kept());
+        assert.equal(await p.line(studio), 'This browser keeps mine again.');
+        const before = await p.showFiles(studio);
+        assert.match(before.files['script.txt'].toString(), /Not kept\./);
+        assert.match(before.files['show.toml'].toString(), /^opening = "fade_text_screen"$/m);
+        await studio.close();
+        studio = await p.openStudio(browser, page, { fillable: true });
+        p.assertSameFiles((await p.showFiles(studio)).files, before.files, 'the show kept again');
+        // A new show made while the storage is full: it is edited and played all the same.
+        await studio.evaluate(() => { window.__storageFull = true; });
+        const restartsNew = (await studio.evaluate(() => window.studio.preview)).restarts;
+        await studio.evaluate(() => document.getElementById('show-new').click());
+        await studio.waitFor(text => document.getElementById('line').textContent === text,
+          `A new show, mine-2: the starter show of mode13 new. ${unkept}`);
+        assert.equal(await studio.evaluate(() => window.studio.name), 'mine-2');
+        await studio.waitFor(r => window.studio.preview.restarts > r && window.studio.check.ok,
+          restartsNew, 5000);
+        // Switched away and back while the storage is full: the page held the show and its change.
+        await p.typeAtLineEnd(studio, 'script', 1, ' Held.');
+        await studio.waitFor(() => new TextDecoder().decode(window.studio.files().get('script.txt'))
+          .includes(' Held.'));
+        await p.choose(studio, 'mine');
+        assert.deepEqual(await p.shows(studio), ['mine', 'mine-2']);
+        await p.choose(studio, 'mine-2');
+        const held = await p.showFiles(studio);
+        assert.match(held.files['script.txt'].toString(), / Held\.$/m);
+        // Room again: the next change writes it whole.
+        await studio.evaluate(() => { window.__storageFull = false; });
+        await p.typeAtLineEnd(studio, 'script', 1, ' Kept.');
+        await studio.evaluate(() => window.studio.kept());
+        assert.equal(await p.line(studio), 'This browser keeps mine-2 again.');
+        const kept = await p.showFiles(studio);
+        await studio.close();
+        studio = await p.openStudio(browser, page);
+        assert.deepEqual(await p.shows(studio), ['mine', 'mine-2']);
+        await p.choose(studio, 'mine-2');
+        p.assertSameFiles((await p.showFiles(studio)).files, kept.files, 'the show held, kept');
+        assert.deepEqual(browser.errors, []);
+      });
   });
 }

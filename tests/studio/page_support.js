@@ -31,9 +31,22 @@ function keepDownloads() {
   };
 }
 
-// The page `file` open in `browser` (a launched browser of web.browsers()), ready to edit.
-async function openStudio(browser, file) {
-  const page = await browser.openPage(file, { viewport: kViewport, beforeScript: keepDownloads });
+// Makes the browser's storage refuse every write while window.__storageFull is true, as a full
+// one does: IndexedDB's put throws QuotaExceededError.
+function storageFillable() {
+  const put = IDBObjectStore.prototype.put;
+  IDBObjectStore.prototype.put = function (...args) {
+    if (window.__storageFull)
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+    return put.apply(this, args);
+  };
+}
+
+// The page `file` open in `browser` (a launched browser of web.browsers()), ready to edit;
+// `fillable`: with storageFillable.
+async function openStudio(browser, file, { fillable = false } = {}) {
+  const page = await browser.openPage(file, { viewport: kViewport,
+    beforeScript: fillable ? [keepDownloads, storageFillable] : keepDownloads });
   await page.waitFor(() => window.studio && window.studio.readyMs !== undefined, undefined, 30000);
   return page;
 }
@@ -98,11 +111,40 @@ async function typeAtLineEnd(page, editor, line, text) {
   await page.raw.keyboard.type(text);
 }
 
+// Clicks `selector` with the dialog it opens (prompt or confirm) answered: `answer` typed into a
+// prompt and accepted, true accepted, false dismissed. Gives the dialog's message.
+async function answering(page, selector, answer) {
+  const asked = new Promise(resolve => page.raw.once('dialog', async dialog => {
+    const message = dialog.message();
+    if (answer === false) await dialog.dismiss();
+    else await dialog.accept(typeof answer === 'string' ? answer : undefined);
+    resolve(message);
+  }));
+  await page.evaluate(s => { document.querySelector(s).click(); }, selector);
+  return asked;
+}
+
+// The names in the page's list of shows.
+function shows(page) {
+  return page.evaluate(() => [...document.getElementById('show-list').options].map(o => o.value));
+}
+
+// Chooses the show `name` in the page's list of shows; resolves when it is the one edited.
+async function choose(page, name) {
+  await page.evaluate(name => {
+    const list = document.getElementById('show-list');
+    list.value = name;
+    list.dispatchEvent(new Event('change'));
+  }, name);
+  await page.waitFor(name => window.studio.name === name, name, 5000);
+}
+
 // The page's line (#line): its text.
 function line(page) {
   return page.evaluate(() => document.getElementById('line').textContent);
 }
 
 module.exports = {
-  web, openStudio, drop, download, showFiles, folderFiles, assertSameFiles, typeAtLineEnd, line,
+  web, openStudio, drop, download, showFiles, folderFiles, assertSameFiles, typeAtLineEnd, answering,
+  shows, choose, line,
 };

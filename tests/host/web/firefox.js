@@ -7,10 +7,11 @@
 //   const browser = await firefox.launch({ prefs, env });   // headless, a new empty profile
 //   const page = await browser.openPage('/path/to/page.html', {
 //     viewport: { width: 1000, height: 700 },
-//     beforeScript: () => { delete window.WebAssembly; },   // runs before the page's own scripts
+//     beforeScript: () => { delete window.WebAssembly; },   // before its scripts (or a list)
 //   });
 //   await page.evaluate(arg => document.title, arg);  // in the page, as puppeteer's evaluate
 //   await page.press('Space');                        // a key, by its KeyboardEvent.key or 'Space'
+//   await page.setFiles('#input', ['/path/a.zip']);   // files (not folders) for a file input
 //   await page.waitFor(() => window.ready === true, undefined, 5000);
 //   page.raw                                          // puppeteer's Page, for anything else
 //   browser.errors    // every console error and uncaught exception of its pages, as text
@@ -69,7 +70,7 @@ async function launch({ prefs = {}, env = {} } = {}) {
       });
       page.on('pageerror', error => errors.push(`uncaught: ${error.message || error}`));
       await page.setViewport(viewport);
-      if (beforeScript) await page.evaluateOnNewDocument(beforeScript);
+      for (const script of [].concat(beforeScript || [])) await page.evaluateOnNewDocument(script);
       await page.goto(/^[a-z]+:/.test(file) ? file : pathToFileURL(file).href);
       return wrap(page);
     },
@@ -87,6 +88,12 @@ function wrap(page) {
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     press: key => page.keyboard.press(key === 'Space' ? ' ' : key),
     setViewport: viewport => page.setViewport(viewport),
+    // Files (paths) for the file input `selector`; WebDriver BiDi gives files only, no folder.
+    setFiles: async (selector, files) => {
+      const input = await page.$(selector);
+      await input.uploadFile(...[].concat(files));
+      await input.dispose();
+    },
     waitFor: (fn, arg, timeout = 10000) => page.waitForFunction(fn, { timeout }, arg),
     close: () => page.close(),
   };

@@ -58,13 +58,14 @@ async function launchBrowser({ javaScriptEnabled = true } = {}) {
     async openPage(file, { viewport = { width: 1000, height: 700 }, beforeScript = null } = {}) {
       const page = await newPage();
       await page.setViewportSize(viewport);
-      if (beforeScript) await page.addInitScript(beforeScript);
+      for (const script of [].concat(beforeScript || [])) await page.addInitScript(script);
       await page.goto(pathToFileURL(file).href);
       return {
         raw: page,
         evaluate: (fn, arg) => page.evaluate(fn, arg),
         press: key => page.keyboard.press(key),
         setViewport: size => page.setViewportSize(size),
+        setFiles: (selector, files) => page.setInputFiles(selector, files),
         waitFor: (fn, arg, timeout = 10000) => page.waitForFunction(fn, arg, { timeout }),
         close: () => page.close(),
       };

@@ -49,7 +49,10 @@ class Studio {
     this.restartMs = [];
     this.tab = 'Script';
     this.storeError = null;
-    this.keeping = Promise.resolve();  // the storage's writes, in order
+    this.keeping = Promise.resolve(true);  // the storage's writes, in order
+    // The shows whose copy in the storage lacks a change the browser refused: name -> files,
+    // held here while the tab lives, so that switching away and back loses nothing.
+    this.unkept = new Map();
   }
 
   async start() {
@@ -93,7 +96,13 @@ class Studio {
     });
   }
 
+  // Says `text` in the page's line; while the storage lacks a change of the show, that is said
+  // too.
   say(text, kind = '') {
+    if (kind !== 'error' && this.show && this.unkept.has(this.show.name)) {
+      text = `${text} ${this.unkeptText()}`;
+      kind = 'error';
+    }
     $('line').textContent = text;
     $('line').className = kind;
   }
@@ -137,7 +146,8 @@ class Studio {
     this.showTab('Script');
 
     // Shows.
-    $('show-list').addEventListener('change', () => this.switchShow($('show-list').value));
+    $('show-list').addEventListener('change',
+      () => this.guard(() => this.switchShow($('show-list').value)));
     $('show-new').addEventListener('click', () => this.guard(() => this.newShow()));
     $('show-rename').addEventListener('click', () => this.guard(() => this.renameShow()));
     $('show-delete').addEventListener('click', () => this.guard(() => this.deleteShow()));
@@ -272,23 +282,51 @@ class Studio {
     this.queueCheck();
   }
 
+  // Writes the change of `path` to the storage; once a change was refused, the whole show, so
+  // that the stored copy catches up when the browser takes writes again.
   keep(path, bytes) {
-    if (!this.store) return;
     const name = this.show.name;
-    this.keeping = this.keeping.then(() => this.store.putFile(name, path, bytes))
-      .catch(e => this.storeFailed(e));
+    const files = this.show.files;
+    this.stored(() => (this.unkept.has(name) ? this.store.putShow(name, files)
+      : this.store.putFile(name, path, bytes)), name, files);
   }
 
-  storeFailed(e) {
-    this.say(`This browser did not keep the last change (${e && e.name === 'QuotaExceededError'
-      ? 'its storage is full' : 'its storage refused it'}): download the show as a .zip to keep it.`, 'error');
+  // Runs `work` (writes to the storage) after every write before it, so that the last change
+  // wins: true when it is stored. `name`, `files`: the show it writes whole or in part; a refusal
+  // holds the show as unkept (said in the page's line), a whole write of it lets it go.
+  stored(work, name = null, files = null) {
+    if (!this.store) return Promise.resolve(false);
+    this.keeping = this.keeping.then(work).then(() => {
+      if (name !== null && this.unkept.delete(name) &&
+          $('line').textContent.endsWith(this.unkeptText(this.refusal)))
+        this.say(`This browser keeps ${name} again.`);
+      return true;
+    }, e => {
+      this.storeFailed(e, name, files);
+      return false;
+    });
+    return this.keeping;
+  }
+
+  unkeptText(e = this.refusal) {
+    return `This browser did not keep the last change (${e && e.name === 'QuotaExceededError'
+      ? 'its storage is full' : 'its storage refused it'}): download the show as a .zip to keep it.`;
+  }
+
+  storeFailed(e, name, files) {
+    this.refusal = e;
+    if (name !== null) this.unkept.set(name, files);
+    this.say(this.unkeptText(e), 'error');
   }
 
   // --- Shows ---
 
-  async uniqueName(name) {
+  // `name`, or with -2, -3, ... the first that no show has (`current`: the one being edited
+  // counted too).
+  async uniqueName(name, { current = true } = {}) {
     const names = new Set(this.store ? await this.store.names() : []);
-    if (this.show) names.add(this.show.name);
+    for (const held of this.unkept.keys()) names.add(held);
+    if (this.show && current) names.add(this.show.name);
     if (!names.has(name)) return name;
     for (let i = 2; ; ++i) if (!names.has(`${name}-${i}`)) return `${name}-${i}`;
   }
@@ -305,10 +343,8 @@ class Studio {
     }
     if (this.show) this.show.handle.close();
     this.show = { name, files: new Map(files), handle };
-    if (this.store) {
-      if (keep) await this.store.putShow(name, files).catch(e => this.storeFailed(e));
-      await this.store.setCurrent(name).catch(() => {});
-    }
+    if (keep) await this.stored(() => this.store.putShow(name, files), name, this.show.files);
+    await this.stored(() => this.store.setCurrent(name));
     this.playing = null;
     this.lastCheck = null;
     await this.listShows();
@@ -317,8 +353,8 @@ class Studio {
   }
 
   async listShows() {
-    const names = this.store ? await this.store.names() : [this.show.name];
-    if (!names.includes(this.show.name)) names.push(this.show.name);
+    const names = [...new Set([...(this.store ? await this.store.names() : []),
+      ...this.unkept.keys(), this.show.name])].sort((a, b) => a.localeCompare(b));
     $('show-list').replaceChildren(...names.map(n => {
       const o = document.createElement('option');
       o.value = n;
@@ -334,18 +370,19 @@ class Studio {
     this.refreshPanels();
   }
 
-  async newShow() {
-    const name = await this.uniqueName('mine');
+  async newShow({ current = true } = {}) {
+    const name = await this.uniqueName('mine', { current });
     const starter = this.module.starter(name);
     if (!starter.ok) throw new opening.Refused(starter.error);
     await this.loadShow(name, new Map(Object.entries(starter.fileBytes)));
     this.say(`A new show, ${name}: the starter show of mode13 new.`);
   }
 
+  // The show `name` as kept, or as held here when the storage refused it (then written again).
   async switchShow(name) {
     if (!this.store || name === this.show.name) return;
-    const files = await this.store.files(name);
-    await this.loadShow(name, files, { keep: false });
+    const held = this.unkept.get(name);
+    await this.loadShow(name, held || await this.store.files(name), { keep: Boolean(held) });
   }
 
   async renameShow() {
@@ -355,27 +392,37 @@ class Studio {
     if (!/^[^/\\:*?"<>|]+$/.test(name) || name === '.' || name === '..')
       throw new opening.Refused(`'${wanted}' cannot be a folder's name`);
     if (name === this.show.name) return;
-    if ((await this.uniqueName(name)) !== name) throw new opening.Refused(`there is a show named ${name} already`);
+    if ((await this.uniqueName(name)) !== name)
+      throw new opening.Refused(`There is a show named ${name} already: choose another name.`);
     const old = this.show.name;
     this.show.handle.setName(name);
     this.show.name = name;
-    if (this.store) {
-      await this.store.putShow(name, this.show.files);
-      await this.store.deleteShow(old);
-      await this.store.setCurrent(name);
+    if (this.unkept.has(old)) {
+      this.unkept.set(name, this.unkept.get(old));
+      this.unkept.delete(old);
     }
+    // After the writes queued under the old name, in one transaction.
+    const files = this.show.files;
+    const kept = await this.stored(() => this.store.renameShow(old, name, files), name, files);
     await this.listShows();
     this.runCheck();
+    if (kept || !this.store) this.say(`Renamed ${old} to ${name}.`);
   }
 
   async deleteShow() {
-    if (!confirm(`Delete the show ${this.show.name} from this browser?`)) return;
     const old = this.show.name;
-    if (this.store) await this.store.deleteShow(old);
-    const names = this.store ? await this.store.names() : [];
-    if (names.length) await this.switchShow(names[0]);
-    else await this.newShow();
-    this.say(`Deleted ${old}.`);
+    if (!confirm(`Delete the show ${old} from this browser?`)) return;
+    if (this.store && !(await this.stored(() => this.store.deleteShow(old)))) return;
+    this.unkept.delete(old);
+    const next = [...(this.store ? await this.store.names() : []), ...this.unkept.keys()]
+      .find(n => n !== old);
+    if (next) {
+      await this.switchShow(next);
+      this.say(`Deleted ${old}; this is ${next}.`);
+    } else {
+      await this.newShow({ current: false });
+      this.say(`Deleted ${old}; this is ${this.show.name}, the starter show of mode13 new.`);
+    }
   }
 
   async openFolder(name, files) {

@@ -51,28 +51,41 @@ export class ShowStore {
 
   // A whole show, in place of any of that name.
   putShow(name, files) {
-    const tx = this.db.transaction(['shows', 'files'], 'readwrite');
-    const store = tx.objectStore('files');
-    store.delete(IDBKeyRange.bound([name, ''], [name, '\uffff']));
-    for (const [path, bytes] of files) store.put({ show: name, path, bytes });
-    tx.objectStore('shows').put({ name, changed: Date.now() });
-    return done(tx);
+    return this.write(['shows', 'files'], tx => {
+      const store = tx.objectStore('files');
+      store.delete(IDBKeyRange.bound([name, ''], [name, '\uffff']));
+      for (const [path, bytes] of files) store.put({ show: name, path, bytes });
+      tx.objectStore('shows').put({ name, changed: Date.now() });
+    });
   }
 
   // One file of a show, written (bytes) or taken out (null).
   putFile(name, path, bytes) {
-    const tx = this.db.transaction(['shows', 'files'], 'readwrite');
-    if (bytes === null) tx.objectStore('files').delete([name, path]);
-    else tx.objectStore('files').put({ show: name, path, bytes });
-    tx.objectStore('shows').put({ name, changed: Date.now() });
-    return done(tx);
+    return this.write(['shows', 'files'], tx => {
+      if (bytes === null) tx.objectStore('files').delete([name, path]);
+      else tx.objectStore('files').put({ show: name, path, bytes });
+      tx.objectStore('shows').put({ name, changed: Date.now() });
+    });
+  }
+
+  // The show `name` as `to`, in one transaction: it is under one name or the other, never both.
+  renameShow(name, to, files) {
+    return this.write(['shows', 'files', 'state'], tx => {
+      const store = tx.objectStore('files');
+      store.delete(IDBKeyRange.bound([name, ''], [name, '\uffff']));
+      store.delete(IDBKeyRange.bound([to, ''], [to, '\uffff']));
+      for (const [path, bytes] of files) store.put({ show: to, path, bytes });
+      tx.objectStore('shows').delete(name);
+      tx.objectStore('shows').put({ name: to, changed: Date.now() });
+      tx.objectStore('state').put(to, 'current');
+    });
   }
 
   deleteShow(name) {
-    const tx = this.db.transaction(['shows', 'files'], 'readwrite');
-    tx.objectStore('files').delete(IDBKeyRange.bound([name, ''], [name, '\uffff']));
-    tx.objectStore('shows').delete(name);
-    return done(tx);
+    return this.write(['shows', 'files'], tx => {
+      tx.objectStore('files').delete(IDBKeyRange.bound([name, ''], [name, '\uffff']));
+      tx.objectStore('shows').delete(name);
+    });
   }
 
   async current() {
@@ -80,8 +93,22 @@ export class ShowStore {
   }
 
   setCurrent(name) {
-    const tx = this.db.transaction('state', 'readwrite');
-    tx.objectStore('state').put(name, 'current');
-    return done(tx);
+    return this.write(['state'], tx => tx.objectStore('state').put(name, 'current'));
+  }
+
+  // A read-write transaction on `stores`, filled by `fill`: done when it is stored. A request the
+  // browser refuses at once (a full storage may throw from put) aborts it, so that nothing of it
+  // is kept, and is its failure.
+  write(stores, fill) {
+    const tx = this.db.transaction(stores, 'readwrite');
+    const finished = done(tx);
+    try {
+      fill(tx);
+    } catch (e) {
+      finished.catch(() => {});
+      try { tx.abort(); } catch { /* already finished */ }
+      return Promise.reject(e);
+    }
+    return finished;
   }
 }
