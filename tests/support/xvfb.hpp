@@ -17,7 +17,7 @@ class Xvfb {
   Xvfb(const Xvfb&) = delete;
   Xvfb& operator=(const Xvfb&) = delete;
 
-  // The socket is there and the server that made it is ours.
+  // The server is ours, still runs, and has taken a client.
   bool ready() const;
   const std::string& display() const { return display_; }
   // The environment of a program that opens its window there, with SDL's sound muted.
@@ -28,6 +28,7 @@ class Xvfb {
 
   std::string display_;
   std::unique_ptr<ChildProcess> server_;
+  bool taking_ = false;
 };
 
 }  // namespace mode13::testing

@@ -330,18 +330,32 @@ TEST(DosBox, CtrlCEndsTheShowAsAnyKeyAndCtrlBreakLeavesItPlaying) {
           window = found.out.substr(0, found.out.find('\n'));
           return !window.empty();
         },
-        std::chrono::seconds(20));
+        std::chrono::seconds(60));
     if (window.empty()) return;
+    // DOSBox's title names the program that runs ("Program:     TOUR"): keys typed before it
+    // would reach the batch file, whose Ctrl+Break asks whether to end it.
+    const auto tour_runs = [&] {
+      const ProcessResult title = testing::run_tool({"xdotool", "getwindowname", window}, x.env());
+      return title.out.find("TOUR") != std::string::npos;
+    };
+    if (!testing::wait_for(tour_runs, std::chrono::seconds(60))) return;
     const auto type = [&](const char* key) {
       testing::run_tool({"xdotool", "windowfocus", window}, x.env());
       testing::run_tool({"xdotool", "key", key}, x.env());
+    };
+    const auto ended = [&] {
+      return !running.running() || !testing::read_file(dosbox.c("STATUS.TXT")).empty();
     };
     // The tour plays its main loop a few seconds in (the emulated PC runs faster than real time).
     std::this_thread::sleep_for(std::chrono::seconds(2));
     type("ctrl+Pause");
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    played_on = running.running() && testing::read_file(dosbox.c("STATUS.TXT")).empty();
-    type("ctrl+c");
+    played_on = tour_runs() && !ended();
+    // A key that a busy machine's X server or DOSBox lost is typed again while the show plays.
+    for (int tries = 0; tries < 5 && !ended() && tour_runs(); ++tries) {
+      type("ctrl+c");
+      testing::wait_for(ended, std::chrono::seconds(10));
+    }
   };
   const testing::DosBoxResult run = dosbox.run_in_window(batch, kDosBoxLimitSeconds, x.env(), keys);
   ASSERT_TRUE(run.finished) << "DOSBox did not finish:\n" << run.log;
