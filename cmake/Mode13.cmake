@@ -20,3 +20,25 @@ function(mode13_folder_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
+
+# mode13_emscripten(VAR WHAT): VAR becomes the toolchain file of the installed emscripten, or ""
+# after one line that says WHAT is left out without it. MODE13_EMSCRIPTEN_ENV is the command
+# prefix that its builds run under: Debian's emscripten finds its JavaScript modules through
+# NODE_PATH.
+function(mode13_emscripten var what)
+  find_program(MODE13_EMXX em++)
+  set(toolchain "")
+  if(MODE13_EMXX)
+    get_filename_component(root ${MODE13_EMXX} REALPATH)
+    get_filename_component(root ${root} DIRECTORY)
+    if(EXISTS ${root}/cmake/Modules/Platform/Emscripten.cmake)
+      set(toolchain ${root}/cmake/Modules/Platform/Emscripten.cmake)
+    endif()
+  endif()
+  if(NOT toolchain)
+    message(STATUS "emscripten is not installed: ${what} left out; scripts/install-deps "
+                   "installs it")
+  endif()
+  set(${var} "${toolchain}" PARENT_SCOPE)
+  set(MODE13_EMSCRIPTEN_ENV ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs PARENT_SCOPE)
+endfunction()
